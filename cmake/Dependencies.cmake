@@ -1,0 +1,25 @@
+# pugixml and GoogleTest come from Debian: the native build uses the installed
+# packages; the Windows build compiles their sources with the mingw compiler.
+if(WIN32)
+  set(KELVANE_PUGIXML_SOURCE "${CMAKE_SOURCE_DIR}/build/deps/pugixml/src" CACHE PATH
+      "Folder holding pugixml.cpp/.hpp (scripts/setup.sh fetches Debian's source package)")
+  if(NOT EXISTS "${KELVANE_PUGIXML_SOURCE}/pugixml.cpp")
+    message(FATAL_ERROR "pugixml source missing in ${KELVANE_PUGIXML_SOURCE}: run scripts/setup.sh")
+  endif()
+  add_library(pugixml STATIC "${KELVANE_PUGIXML_SOURCE}/pugixml.cpp")
+  target_include_directories(pugixml SYSTEM PUBLIC "${KELVANE_PUGIXML_SOURCE}")
+  target_compile_definitions(pugixml PUBLIC PUGIXML_WCHAR_MODE=0)
+  add_library(pugixml::pugixml ALIAS pugixml)
+
+  set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  include(GoogleTest)
+else()
+  find_package(pugixml REQUIRED)
+  if(NOT TARGET pugixml::pugixml)
+    add_library(pugixml::pugixml ALIAS pugixml)
+  endif()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()

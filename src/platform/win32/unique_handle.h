@@ -1,0 +1,55 @@
+#pragma once
+// One move-only owner for every kind of Windows handle, parameterised by its close
+// function and by the value the API uses for "no handle".
+#include <windows.h>
+
+#include <utility>
+
+namespace kelvane::win32 {
+
+template <typename T, auto Close, T Invalid = T{}>
+class UniqueHandle {
+ public:
+  UniqueHandle() = default;
+  explicit UniqueHandle(T value) : value_(value) {}
+  UniqueHandle(const UniqueHandle&) = delete;
+  UniqueHandle& operator=(const UniqueHandle&) = delete;
+  UniqueHandle(UniqueHandle&& other) noexcept : value_(std::exchange(other.value_, Invalid)) {}
+  UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+    if (this != &other) reset(std::exchange(other.value_, Invalid));
+    return *this;
+  }
+  ~UniqueHandle() { reset(); }
+
+  T get() const { return value_; }
+  explicit operator bool() const { return value_ != Invalid; }
+  T release() { return std::exchange(value_, Invalid); }
+  void reset(T value = Invalid) {
+    if (value_ != Invalid) Close(value_);
+    value_ = value;
+  }
+
+ private:
+  T value_ = Invalid;
+};
+
+inline void CloseKernelHandle(HANDLE h) { ::CloseHandle(h); }
+inline void CloseLibrary(HMODULE h) { ::FreeLibrary(h); }
+inline void DeleteGdiObject(HGDIOBJ h) { ::DeleteObject(h); }
+inline void DestroyMenuHandle(HMENU h) { ::DestroyMenu(h); }
+inline void DestroyIconHandle(HICON h) { ::DestroyIcon(h); }
+inline void LocalFreeMemory(HLOCAL h) { ::LocalFree(h); }
+inline void FreeSidMemory(PSID h) { ::FreeSid(h); }
+
+// Handles whose "none" is NULL (processes, threads, mappings, snapshots of some APIs).
+using UniqueHandleNull = UniqueHandle<HANDLE, CloseKernelHandle>;
+// Handles whose "none" is INVALID_HANDLE_VALUE (files, devices, tool-help snapshots).
+using UniqueFile = UniqueHandle<HANDLE, CloseKernelHandle, reinterpret_cast<HANDLE>(-1)>;
+using UniqueLibrary = UniqueHandle<HMODULE, CloseLibrary>;
+using UniqueGdiObject = UniqueHandle<HGDIOBJ, DeleteGdiObject>;
+using UniqueMenu = UniqueHandle<HMENU, DestroyMenuHandle>;
+using UniqueIcon = UniqueHandle<HICON, DestroyIconHandle>;
+using UniqueLocal = UniqueHandle<HLOCAL, LocalFreeMemory>;
+using UniqueSid = UniqueHandle<PSID, FreeSidMemory>;
+
+}  // namespace kelvane::win32

@@ -1,0 +1,25 @@
+#pragma once
+#include <deque>
+#include <vector>
+
+#include "platform/message_box.h"
+
+namespace kelvane::fakes {
+
+// Answers message boxes from a script and records every box it was shown.
+// A box with no scripted answer gets the button a user pressing Enter would get:
+// the default button of the box.
+class ScriptedUser : public MessageBoxes {
+ public:
+  void Answer(MessageResult answer) { answers_.push_back(answer); }
+  MessageResult Show(const MessageBoxRequest& request) override;
+
+  const std::vector<MessageBoxRequest>& boxes() const { return boxes_; }
+  std::size_t unanswered() const { return answers_.size(); }
+
+ private:
+  std::deque<MessageResult> answers_;
+  std::vector<MessageBoxRequest> boxes_;
+};
+
+}  // namespace kelvane::fakes

@@ -1,0 +1,172 @@
+#include "gui_test_kit.h"
+
+#include <commctrl.h>
+
+#include <fstream>
+#include <map>
+
+namespace kelvane::testkit {
+namespace {
+
+std::wstring WindowText(HWND w) {
+  wchar_t buf[1024] = {};
+  ::GetWindowTextW(w, buf, 1024);
+  return buf;
+}
+
+std::wstring ClassOf(HWND w) {
+  wchar_t buf[256] = {};
+  ::GetClassNameW(w, buf, 256);
+  return buf;
+}
+
+// Timer ids are process-wide; the map lets the static callback find its answerer.
+thread_local std::map<UINT_PTR, BoxAnswerer*> g_answerers;
+
+}  // namespace
+
+SeenBox ReadBox(HWND box) {
+  SeenBox seen;
+  seen.caption = WindowText(box);
+  if (HWND text = ::GetDlgItem(box, 0xFFFF)) seen.text = WindowText(text);
+  seen.owner = ::GetWindow(box, GW_OWNER);
+  ::GetWindowRect(box, &seen.rect);
+  for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (ClassOf(child) == L"Button" && ::IsWindowVisible(child)) seen.buttons.push_back(WindowText(child));
+  }
+  return seen;
+}
+
+HWND FindThreadDialog() {
+  HWND found = nullptr;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND w, LPARAM p) -> BOOL {
+        if (ClassOf(w) == L"#32770" && ::IsWindowVisible(w)) {
+          *reinterpret_cast<HWND*>(p) = w;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+BoxAnswerer::BoxAnswerer(int button_id, std::function<void(HWND)> before_answer)
+    : button_id_(button_id), before_answer_(std::move(before_answer)) {
+  timer_ = ::SetTimer(nullptr, 0, 50, &BoxAnswerer::OnTimer);
+  g_answerers[timer_] = this;
+}
+
+BoxAnswerer::~BoxAnswerer() {
+  if (timer_) ::KillTimer(nullptr, timer_);
+  g_answerers.erase(timer_);
+}
+
+void CALLBACK BoxAnswerer::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  auto it = g_answerers.find(id);
+  if (it != g_answerers.end()) it->second->Poll();
+}
+
+void BoxAnswerer::Poll() {
+  if (answered_) return;
+  HWND box = FindThreadDialog();
+  if (!box) return;
+  answered_ = true;
+  ::KillTimer(nullptr, timer_);
+  box_ = ReadBox(box);
+  if (before_answer_) before_answer_(box);
+  if (HWND button = ::GetDlgItem(box, button_id_)) {
+    ::SendMessageW(button, BM_CLICK, 0, 0);
+  } else {
+    ::EndDialog(box, button_id_);
+  }
+}
+
+void PumpMessages(DWORD ms) {
+  const DWORD end = ::GetTickCount() + ms;
+  do {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+    if (ms) ::Sleep(5);
+  } while (static_cast<int>(end - ::GetTickCount()) > 0);
+}
+
+void PressKey(HWND target, UINT vk, unsigned modifiers) {
+  BYTE state[256] = {};
+  ::GetKeyboardState(state);
+  auto set = [&](int key, bool down) { state[key] = down ? 0x80 : 0; };
+  set(VK_CONTROL, modifiers & kCtrl);
+  set(VK_SHIFT, modifiers & kShift);
+  set(VK_MENU, modifiers & kAlt);
+  ::SetKeyboardState(state);
+  const bool alt = modifiers & kAlt;
+  const LPARAM down = 1 | (alt ? (1 << 29) : 0);
+  const LPARAM up = down | (1u << 30) | (1u << 31);
+  ::PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, down);
+  ::PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, up);
+  PumpMessages();
+  set(VK_CONTROL, false);
+  set(VK_SHIFT, false);
+  set(VK_MENU, false);
+  ::SetKeyboardState(state);
+}
+
+void SendCommand(HWND window, UINT id) { ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+std::vector<std::vector<std::wstring>> ReadListRows(HWND list) {
+  std::vector<std::vector<std::wstring>> rows;
+  HWND header = ListView_GetHeader(list);
+  const int columns = header ? Header_GetItemCount(header) : 1;
+  const int count = ListView_GetItemCount(list);
+  for (int row = 0; row < count; ++row) {
+    std::vector<std::wstring> cells;
+    for (int col = 0; col < columns; ++col) {
+      wchar_t buf[512] = {};
+      ListView_GetItemText(list, row, col, buf, 512);
+      cells.emplace_back(buf);
+    }
+    rows.push_back(std::move(cells));
+  }
+  return rows;
+}
+
+bool SaveWindowBitmap(HWND window, const std::wstring& path) {
+  RECT rc{};
+  ::GetWindowRect(window, &rc);
+  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  if (w <= 0 || h <= 0) return false;
+  HDC screen = ::GetWindowDC(window);
+  HDC mem = ::CreateCompatibleDC(screen);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP bmp = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  ::BitBlt(mem, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+  ::GdiFlush();
+  const int stride = ((w * 3 + 3) / 4) * 4;
+  BITMAPFILEHEADER fh{};
+  fh.bfType = 0x4D42;
+  fh.bfOffBits = sizeof(fh) + sizeof(bi.bmiHeader);
+  fh.bfSize = fh.bfOffBits + stride * h;
+  std::ofstream out(std::string(path.begin(), path.end()), std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&fh), sizeof(fh));
+  out.write(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof(bi.bmiHeader));
+  out.write(static_cast<const char*>(bits), stride * h);
+  const bool ok = static_cast<bool>(out);
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
+  ::ReleaseDC(window, screen);
+  return ok;
+}
+
+}  // namespace kelvane::testkit
