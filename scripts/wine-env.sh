@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sourced by the scripts: the Wine prefix of the Windows build and its set-up.
 kelvane_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-export WINEPREFIX="$kelvane_root/build/windows/wineprefix"
+export WINEPREFIX="${KELVANE_WINEPREFIX:-$kelvane_root/build/windows/wineprefix}"
 export KELVANE_WINEPREFIX="$WINEPREFIX"
 export WINEDEBUG=-all
 # No Mono or Gecko install dialogs: nothing here needs them.
