@@ -1,0 +1,35 @@
+#pragma once
+// Fixed names that other instances and other programs rely on.
+#include <array>
+#include <string_view>
+
+namespace kelvane {
+
+inline constexpr std::wstring_view kApplicationTitle = L"Kelvane";
+inline constexpr std::wstring_view kVersionSuffix = L" 1.51";
+// The title after the main window is created: caption of the main window and the text of the
+// hidden application window, by which a second instance finds the first.
+inline constexpr std::wstring_view kFullTitle = L"Kelvane 1.51";
+inline constexpr std::wstring_view kApplicationWindowClass = L"TApplication";
+inline constexpr std::wstring_view kMainWindowClass = L"TfrmMain";
+inline constexpr char kInstanceMappingName[] = "Kelvane";
+
+// Designed size of the main window.
+inline constexpr int kDesignedWidth = 771;
+inline constexpr int kDesignedHeight = 246;
+
+// Items appended to the main window's system menu: identifier, caption (ANSI, not translated),
+// and the page it opens.
+struct SystemMenuItem {
+  unsigned id;
+  const char* caption;
+  const wchar_t* address;
+};
+inline constexpr std::array<SystemMenuItem, 4> kSystemMenuItems{{
+    {1025, "Designed by the Kelvane developers", L"https://kelvane.org/about/team"},
+    {1026, "Tested and improved with our users' ideas", L"https://kelvane.org/about/thanks"},
+    {1027, "Latest version and news", L"https://kelvane.org/download"},
+    {1028, "Support forum", L"https://forum.kelvane.org/"},
+}};
+
+}  // namespace kelvane

@@ -1,0 +1,34 @@
+#pragma once
+#include <chrono>
+#include <optional>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/window_bounds.h"
+
+namespace kelvane {
+
+// What start-up fixes for the whole run; other parts of the program read it from here.
+struct StartupState {
+  std::vector<std::wstring> arguments{L""};
+  std::wstring entries_file;
+  std::wstring configuration_file;
+  std::wstring languages_folder;
+  bool create_folder = true;  // the savers create the data folder when it is missing
+  std::wstring virtualbox_path;
+  std::wstring qemu_path;
+  std::uint8_t system_drive_number = 0;
+  WindowBounds default_bounds;
+  WindowBounds restore_bounds;
+  bool remember_maximized = true;
+  bool configuration_loaded = false;
+  std::wstring ok_button_text = L"OK";
+  // Start-up minus one day, so the first Start never waits for a previous session.
+  std::chrono::system_clock::time_point last_session_end;
+};
+
+// The system's OK caption without its "&" markers; "OK" when it could not be read.
+std::wstring OkButtonTextFrom(const std::optional<std::wstring>& user32_string);
+
+}  // namespace kelvane

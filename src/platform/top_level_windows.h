@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/window_handle.h"
+
+namespace kelvane {
+
+// One top-level window as EnumWindows reports it (title and class cut to 255 characters).
+struct TopLevelWindowInfo {
+  WindowHandle handle = kNoWindow;
+  std::wstring title;
+  std::wstring class_name;
+};
+
+// One row of the system's process snapshot.
+struct ProcessSnapshotEntry {
+  ProcessId id = 0;
+  std::wstring exe_name;  // as the snapshot spells it
+};
+
+// The desktop's top-level windows and the processes that own them.
+class TopLevelWindows {
+ public:
+  virtual ~TopLevelWindows() = default;
+  // Every top-level window, front to back (EnumWindows order).
+  virtual std::vector<TopLevelWindowInfo> Enumerate() const = 0;
+  virtual bool IsVisible(WindowHandle window) const = 0;
+  virtual bool IsMinimized(WindowHandle window) const = 0;
+  // WM_SYSCOMMAND with SC_RESTORE.
+  virtual void Restore(WindowHandle window) = 0;
+  // SetForegroundWindow.
+  virtual void BringToFront(WindowHandle window) = 0;
+  // GetWindowThreadProcessId; 0 for a window that no longer exists.
+  virtual ProcessId ProcessIdOf(WindowHandle window) const = 0;
+  // CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS), in snapshot order; empty on failure.
+  virtual std::vector<ProcessSnapshotEntry> ProcessSnapshot() const = 0;
+  // OpenProcess(PROCESS_TERMINATE) + TerminateProcess; false on any failure.
+  virtual bool TerminateProcess(ProcessId process, std::uint32_t exit_code) = 0;
+};
+
+}  // namespace kelvane

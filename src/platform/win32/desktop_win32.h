@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/desktop.h"
+
+namespace kelvane::win32 {
+
+class Win32Desktop : public Desktop {
+ public:
+  Rect WorkArea() const override;
+  StartupInfo GetStartupInfo() const override;
+  std::optional<std::wstring> User32String(unsigned id) const override;
+  std::wstring AppDataFolder() const override;
+};
+
+}  // namespace kelvane::win32
