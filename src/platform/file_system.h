@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,38 @@ struct FileReadResult : FileResult {
   std::vector<std::uint8_t> bytes;
 };
 
+struct FileSizeResult : FileResult {
+  std::uint64_t size = 0;
+};
+
+// `written` can be less than asked although `error` is 0 (a short write).
+struct FileWriteResult : FileResult {
+  std::size_t written = 0;
+};
+
+// A file opened by FileSystem; destroying it closes the handle (close failures are ignored,
+// as every caller would ignore them).
+class OpenFile {
+ public:
+  virtual ~OpenFile() = default;
+  // GetFileSizeEx.
+  virtual FileSizeResult Size() const = 0;
+  // Reads at most `max_bytes` from `offset` (SetFilePointerEx + ReadFile); fewer bytes come back
+  // at the end of the file.
+  virtual FileReadResult Read(std::uint64_t offset, std::size_t max_bytes) = 0;
+  // Sets the end of the file at `size` (SetFilePointerEx + SetEndOfFile).
+  virtual FileResult SetSize(std::uint64_t size) = 0;
+  // Writes `bytes` at `offset` (SetFilePointerEx + WriteFile).
+  virtual FileWriteResult Write(std::uint64_t offset, std::span<const std::uint8_t> bytes) = 0;
+};
+
+struct FileOpenResult : FileResult {
+  std::unique_ptr<OpenFile> file;  // set exactly when ok()
+};
+
 // Files and folders, by full Windows path (wide, backslashes). Paths are never interpreted by
 // the core beyond splitting at the last backslash.
+// (Method names avoid the Win32 A/W macros such as DeleteFile and CreateDirectory.)
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -31,6 +63,17 @@ class FileSystem {
   virtual std::vector<std::wstring> ListFiles(const std::wstring& pattern) const = 0;
   // Reads at most `max_bytes` of a file opened for reading while denying other writers.
   virtual FileReadResult ReadFile(const std::wstring& path, std::size_t max_bytes) const = 0;
+
+  // Opens an existing file for reading while denying other writers (share mode read only).
+  virtual FileOpenResult OpenForReading(const std::wstring& path) = 0;
+  // Creates a file or truncates an existing one, for reading and writing, sharing nothing.
+  virtual FileOpenResult CreateForWriting(const std::wstring& path) = 0;
+  // DeleteFileW.
+  virtual FileResult RemoveFile(const std::wstring& path) = 0;
+  // MoveFileW: renames a file; fails when `to` exists.
+  virtual FileResult RenameFile(const std::wstring& from, const std::wstring& to) = 0;
+  // CreateDirectoryW: one folder whose parent must exist.
+  virtual FileResult MakeDirectory(const std::wstring& path) = 0;
 };
 
 }  // namespace kelvane

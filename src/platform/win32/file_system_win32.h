@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/file_system.h"
+
+namespace kelvane::win32 {
+
+class Win32FileSystem : public FileSystem {
+ public:
+  bool FileExists(const std::wstring& path) const override;
+  bool DirectoryExists(const std::wstring& path) const override;
+  std::vector<std::wstring> ListFiles(const std::wstring& pattern) const override;
+  FileReadResult ReadFile(const std::wstring& path, std::size_t max_bytes) const override;
+  FileOpenResult OpenForReading(const std::wstring& path) override;
+  FileOpenResult CreateForWriting(const std::wstring& path) override;
+  FileResult RemoveFile(const std::wstring& path) override;
+  FileResult RenameFile(const std::wstring& from, const std::wstring& to) override;
+  FileResult MakeDirectory(const std::wstring& path) override;
+};
+
+}  // namespace kelvane::win32

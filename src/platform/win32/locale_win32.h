@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/locale.h"
+
+namespace kelvane::win32 {
+
+class Win32Locale : public Locale {
+ public:
+  wchar_t DecimalSeparator() const override;
+  std::wstring FromCodePage(const std::string& text) const override;
+  std::string ToCodePage(const std::wstring& text) const override;
+  bool SameTextIgnoringCase(const std::wstring& a, const std::wstring& b) const override;
+};
+
+}  // namespace kelvane::win32

@@ -1,0 +1,102 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace kelvane::fakes {
+
+// Calls of FileSystem that a test can make fail.
+enum class FsCall {
+  ReadFile,
+  OpenForReading,
+  CreateForWriting,
+  Size,
+  Read,
+  SetSize,
+  Write,
+  RemoveFile,
+  RenameFile,
+  MakeDirectory,
+};
+
+// Windows error codes the fake gives on its own.
+inline constexpr std::uint32_t kErrorFileNotFound = 2;
+inline constexpr std::uint32_t kErrorPathNotFound = 3;
+inline constexpr std::uint32_t kErrorAccessDenied = 5;
+inline constexpr std::uint32_t kErrorSharingViolation = 32;
+inline constexpr std::uint32_t kErrorAlreadyExists = 183;
+
+// In-memory files and folders with Windows' rules: paths compare without regard to ASCII case,
+// a file needs its folder, a folder needs its parent, readers deny writers and a file created
+// for writing shares nothing. Any call can be made to fail with a chosen error code, writes can
+// be cut short, every call is recorded and open handles are counted.
+class FakeFileSystem : public FileSystem {
+ public:
+  FakeFileSystem();
+  ~FakeFileSystem() override;
+
+  // --- set-up and inspection (parents are created as needed) ---
+  void AddDirectory(const std::wstring& path);
+  void AddFile(const std::wstring& path, std::vector<std::uint8_t> bytes);
+  // A UTF-16LE file holding `text` (no mark is added).
+  void AddTextFile(const std::wstring& path, const std::wstring& text);
+  std::optional<std::vector<std::uint8_t>> Contents(const std::wstring& path) const;
+  // The file decoded from UTF-16LE (an odd last byte is dropped).
+  std::optional<std::wstring> TextContents(const std::wstring& path) const;
+
+  // Every later call of `call` (on `path` only, when given) fails with `error`.
+  void Fail(FsCall call, std::uint32_t error, const std::wstring& path = {});
+  void ClearFailures();
+  // Every later Write stores and reports at most `max_bytes`, with no error.
+  void LimitWrites(std::size_t max_bytes) { write_limit_ = max_bytes; }
+
+  int open_handles() const { return open_handles_; }
+  // One line per call: the call's name, a blank and its path(s), e.g. L"RemoveFile C:\\x.bak".
+  const std::vector<std::wstring>& calls() const { return calls_; }
+  // How many calls of `name` (e.g. L"Write") were made.
+  int CountCalls(const std::wstring& name) const;
+
+  // --- FileSystem ---
+  bool FileExists(const std::wstring& path) const override;
+  bool DirectoryExists(const std::wstring& path) const override;
+  std::vector<std::wstring> ListFiles(const std::wstring& pattern) const override;
+  FileReadResult ReadFile(const std::wstring& path, std::size_t max_bytes) const override;
+  FileOpenResult OpenForReading(const std::wstring& path) override;
+  FileOpenResult CreateForWriting(const std::wstring& path) override;
+  FileResult RemoveFile(const std::wstring& path) override;
+  FileResult RenameFile(const std::wstring& from, const std::wstring& to) override;
+  FileResult MakeDirectory(const std::wstring& path) override;
+
+ private:
+  class Handle;
+  struct File {
+    std::wstring name;  // as created, without folder
+    std::vector<std::uint8_t> bytes;
+    int readers = 0;
+    int writers = 0;
+  };
+  struct Failure {
+    FsCall call;
+    std::uint32_t error;
+    std::wstring key;  // empty: any path
+  };
+
+  static std::wstring Key(const std::wstring& path);
+  static std::wstring Parent(const std::wstring& key);
+  std::uint32_t InjectedError(FsCall call, const std::wstring& path) const;
+  void Record(std::wstring line) const { calls_.push_back(std::move(line)); }
+
+  std::map<std::wstring, std::shared_ptr<File>> files_;  // by key
+  std::map<std::wstring, std::wstring> directories_;     // key -> path as created
+  std::vector<Failure> failures_;
+  std::optional<std::size_t> write_limit_;
+  mutable std::vector<std::wstring> calls_;
+  int open_handles_ = 0;
+};
+
+}  // namespace kelvane::fakes

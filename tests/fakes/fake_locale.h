@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "platform/locale.h"
+
+namespace kelvane::fakes {
+
+// A system whose code page is Latin-1 (characters above U+00FF become '?') and whose decimal
+// separator is chosen by the test ('.' unless set). Case is ignored for ASCII and Latin-1
+// letters.
+class FakeLocale : public Locale {
+ public:
+  void SetDecimalSeparator(wchar_t separator) { separator_ = separator; }
+
+  wchar_t DecimalSeparator() const override { return separator_; }
+  std::wstring FromCodePage(const std::string& text) const override;
+  std::string ToCodePage(const std::wstring& text) const override;
+  bool SameTextIgnoringCase(const std::wstring& a, const std::wstring& b) const override;
+
+ private:
+  wchar_t separator_ = L'.';
+};
+
+}  // namespace kelvane::fakes
