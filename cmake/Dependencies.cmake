@@ -8,7 +8,6 @@ if(WIN32)
   endif()
   add_library(pugixml STATIC "${KELVANE_PUGIXML_SOURCE}/pugixml.cpp")
   target_include_directories(pugixml SYSTEM PUBLIC "${KELVANE_PUGIXML_SOURCE}")
-  target_compile_definitions(pugixml PUBLIC PUGIXML_WCHAR_MODE=0)
   add_library(pugixml::pugixml ALIAS pugixml)
 
   set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
