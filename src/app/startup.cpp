@@ -49,7 +49,7 @@ StartupOutcome RunStartup(const StartupServices& services, MainWindowPort& windo
                           window.ApplicationWindow())) {
     return abort();
   }
-  const StartupInfo startup = services.desktop.GetStartupInfo();
+  const StartupInfo startup = services.desktop.LaunchShowState();
   window.PrepareColumns(state.configuration_loaded);
   window.ProbeVirtualBoxVersion();
   state.restore_bounds = window.Show(state.default_bounds);

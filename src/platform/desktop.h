@@ -18,7 +18,7 @@ class Desktop {
   virtual ~Desktop() = default;
   // The primary monitor's work area (SPI_GETWORKAREA).
   virtual Rect WorkArea() const = 0;
-  virtual StartupInfo GetStartupInfo() const = 0;
+  virtual StartupInfo LaunchShowState() const = 0;
   // String resource `id` of User32.dll (800: the system's caption of an OK button); nullopt on failure.
   virtual std::optional<std::wstring> User32String(unsigned id) const = 0;
   // The user's application-data folder (CSIDL_APPDATA); empty when it cannot be determined.

@@ -29,7 +29,7 @@ class FakeDesktop : public Desktop {
   std::wstring app_data = L"C:\\Users\\ann\\AppData\\Roaming";
 
   Rect WorkArea() const override { return work_area; }
-  StartupInfo GetStartupInfo() const override { return startup; }
+  StartupInfo LaunchShowState() const override { return startup; }
   std::optional<std::wstring> User32String(unsigned id) const override {
     return id == 800 ? ok_caption : std::nullopt;
   }

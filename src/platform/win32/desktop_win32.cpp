@@ -15,7 +15,7 @@ Rect Win32Desktop::WorkArea() const {
   return {r.left, r.top, r.right, r.bottom};
 }
 
-StartupInfo Win32Desktop::GetStartupInfo() const {
+StartupInfo Win32Desktop::LaunchShowState() const {
   STARTUPINFOA si{};
   si.cb = sizeof(si);
   ::GetStartupInfoA(&si);

@@ -6,7 +6,7 @@ namespace kelvane::win32 {
 class Win32Desktop : public Desktop {
  public:
   Rect WorkArea() const override;
-  StartupInfo GetStartupInfo() const override;
+  StartupInfo LaunchShowState() const override;
   std::optional<std::wstring> User32String(unsigned id) const override;
   std::wstring AppDataFolder() const override;
 };
