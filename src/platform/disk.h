@@ -1,0 +1,76 @@
+#pragma once
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace kelvane {
+
+// A physical drive number, as in \\.\PHYSICALDRIVE<n>. A default-constructed value is NoDrive
+// (255), never 0: a forgotten initialisation must not address drive 0, which is normally the
+// drive Windows runs from. The disk service refuses to open NoDrive.
+class DriveNumber {
+ public:
+  constexpr DriveNumber() = default;
+  explicit constexpr DriveNumber(std::uint8_t value) : value_(value) {}
+
+  constexpr std::uint8_t value() const { return value_; }
+  constexpr bool IsNone() const { return value_ == 255; }
+  friend constexpr auto operator<=>(DriveNumber, DriveNumber) = default;
+
+ private:
+  std::uint8_t value_ = 255;
+};
+
+inline constexpr DriveNumber NoDrive{};
+
+// Access rights for CreateFile (0 opens a device for control codes only).
+enum class DiskAccess : std::uint32_t {
+  None = 0,
+  Read = 0x80000000u,        // GENERIC_READ
+  ReadWrite = 0xC0000000u,   // GENERIC_READ | GENERIC_WRITE
+};
+
+// GetDriveType results.
+enum class DriveType : std::uint32_t {
+  Unknown = 0,
+  NoRootDir = 1,
+  Removable = 2,
+  Fixed = 3,
+  Remote = 4,
+  CdRom = 5,
+  RamDisk = 6,
+};
+
+// SetErrorMode flag that keeps Windows from asking the user about unreadable media.
+inline constexpr std::uint32_t kSemFailCriticalErrors = 0x0001;
+
+// An open physical drive or volume. Destroying it closes the handle.
+class DiskDevice {
+ public:
+  virtual ~DiskDevice() = default;
+  // DeviceIoControl: sends `code` with the input bytes and fills at most `out_size` output bytes;
+  // `returned` receives the number of bytes written. False on failure (see DiskService::LastError).
+  virtual bool Control(std::uint32_t code, const void* in, std::size_t in_size, void* out,
+                       std::size_t out_size, std::uint32_t& returned) = 0;
+};
+
+// Raw access to the host's drives and volumes. Every device is opened as an existing device that
+// others may keep reading and writing (FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING).
+class DiskService {
+ public:
+  virtual ~DiskService() = default;
+
+  // \\.\PHYSICALDRIVE<n>; null on failure. NoDrive is refused.
+  virtual std::unique_ptr<DiskDevice> OpenPhysicalDrive(DriveNumber number, DiskAccess access) = 0;
+  // \\.\<letter>: for a letter A..Z; null on failure.
+  virtual std::unique_ptr<DiskDevice> OpenVolume(char letter, DiskAccess access) = 0;
+  // The type of the root "<letter>:\".
+  virtual DriveType GetDriveType(char letter) = 0;
+  // The Windows error code of the last failed call (GetLastError), read right after it.
+  virtual std::uint32_t LastError() const = 0;
+  // SetErrorMode: sets the process's error mode and gives the previous one.
+  virtual std::uint32_t SetErrorMode(std::uint32_t mode) = 0;
+};
+
+}  // namespace kelvane

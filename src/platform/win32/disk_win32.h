@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/disk.h"
+
+namespace kelvane::win32 {
+
+// Drives and volumes through CreateFileA / DeviceIoControl / GetDriveTypeA / SetErrorMode.
+class Win32DiskService : public DiskService {
+ public:
+  std::unique_ptr<DiskDevice> OpenPhysicalDrive(DriveNumber number, DiskAccess access) override;
+  std::unique_ptr<DiskDevice> OpenVolume(char letter, DiskAccess access) override;
+  DriveType GetDriveType(char letter) override;
+  std::uint32_t LastError() const override;
+  std::uint32_t SetErrorMode(std::uint32_t mode) override;
+};
+
+}  // namespace kelvane::win32
