@@ -55,12 +55,14 @@ MainForm::~MainForm() {
 
 bool MainForm::RegisterClasses(HINSTANCE instance) {
   HICON icon = ::LoadIconW(instance, MAKEINTRESOURCEW(1));
-  WNDCLASSEXW app{sizeof(app)};
+  WNDCLASSEXW app{};
+  app.cbSize = sizeof(app);
   app.lpfnWndProc = &MainForm::ApplicationProc;
   app.hInstance = instance;
   app.hIcon = icon;
   app.lpszClassName = kApplicationWindowClass.data();
-  WNDCLASSEXW main{sizeof(main)};
+  WNDCLASSEXW main{};
+  main.cbSize = sizeof(main);
   main.style = CS_DBLCLKS;
   main.lpfnWndProc = &MainForm::MainProc;
   main.hInstance = instance;
@@ -103,7 +105,8 @@ bool MainForm::Create(StartupState& state) {
 }
 
 void MainForm::CreateControls() {
-  NONCLIENTMETRICSW metrics{sizeof(metrics)};
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof(metrics);
   ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
   LOGFONTW list_font{};
   list_font.lfHeight = -13;

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-
+#include <windows.h>
 #include <commctrl.h>
 
 #include "gui_test_kit.h"

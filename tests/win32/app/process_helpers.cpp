@@ -22,7 +22,8 @@ std::wstring CopyProgram(const std::wstring& name) {
 }
 
 ChildProcess::ChildProcess(const std::wstring& exe) {
-  STARTUPINFOW si{sizeof(si)};
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
   std::wstring command = L"\"" + exe + L"\"";
   ::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &info_);
 }
@@ -57,7 +58,7 @@ HWND WaitForWindow(DWORD process, const wchar_t* class_name, DWORD ms) {
           ::GetWindowThreadProcessId(w, &pid);
           wchar_t cls[256] = {};
           ::GetClassNameW(w, cls, 256);
-          if (pid == s->process && std::wstring(cls) == s->class_name) {
+          if (pid == s->process && std::wstring(cls) == s->class_name && ::IsWindowVisible(w)) {
             s->found = w;
             return FALSE;
           }

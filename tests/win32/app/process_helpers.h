@@ -29,7 +29,7 @@ class ChildProcess {
   PROCESS_INFORMATION info_{};
 };
 
-// The first top-level window of `process` with class `class_name`, waiting up to `ms` for it.
+// The first visible top-level window of `process` with class `class_name`, waiting up to `ms`.
 HWND WaitForWindow(DWORD process, const wchar_t* class_name, DWORD ms);
 
 // The program's data folder for a program file named `exe_name` (<AppData>\<stem>).
