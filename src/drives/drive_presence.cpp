@@ -1,0 +1,39 @@
+#include "drives/drive_presence.h"
+
+#include "drives/critical_errors_off.h"
+#include "drives/drive_display_name.h"
+#include "drives/drive_queries.h"
+#include "drives/drive_scan.h"
+
+namespace kelvane {
+
+void MarkPresentDrives(HostDrives& host, EntryList& entries, const DriveNameIndex& index,
+                       const Settings& settings) {
+  if (entries.empty()) return;
+  for (VMentry& entry : entries) {
+    entry.FirstDrivePresent = false;
+    entry.SecondDrivePresent = false;
+  }
+  const CriticalErrorsOff errors_off(host.disks);
+  for (int n = 0; n < kScannedDriveCount; ++n) {
+    auto drive = OpenScannedDrive(host, DriveNumber(static_cast<std::uint8_t>(n)),
+                                  settings.ListOnlyUSBDrives);
+    if (!drive) continue;
+    const std::string model = GetDriveModel(*drive);
+    if (model.empty()) continue;
+    const std::int64_t length = GetDiskLength(*drive, host.disks, host.last_system_error);
+    drive.reset();
+    const auto name = DriveDisplayName(model, length);
+    if (!name) continue;
+    for (std::size_t i : index.Find(entries, *name, DriveKind::First)) {
+      entries[i].FirstDrivePresent = true;
+    }
+    if (settings.ShowSecondDriveOption) {
+      for (std::size_t i : index.Find(entries, *name, DriveKind::Second)) {
+        entries[i].SecondDrivePresent = true;
+      }
+    }
+  }
+}
+
+}  // namespace kelvane

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/disk.h"
+
+namespace kelvane {
+
+// One identification string of a STORAGE_DEVICE_DESCRIPTOR at `offset` in `buffer`, tidied:
+// hex-encoded text (as some USB bridges report it) is decoded, plain text is copied while
+// printable, and surrounding white space is removed. Empty for offset 0 or unusable text.
+std::string CleanIdString(std::span<const std::uint8_t> buffer, std::uint32_t offset);
+
+// Vendor + " " + product of a drive; empty when the descriptor query fails.
+std::string GetDriveModel(DiskDevice& drive);
+
+// The drive's length in bytes, -1 on failure. Records the error code of the query in
+// `last_system_error` whether it succeeded or not.
+std::int64_t GetDiskLength(DiskDevice& drive, const DiskService& disks,
+                           std::uint32_t& last_system_error);
+
+// True when the drive or volume sits on the USB bus; false on failure.
+bool IsUsbDrive(DiskDevice& device);
+
+// STORAGE_DEVICE_NUMBER.DeviceNumber of a drive or volume; nullopt on failure.
+std::optional<std::uint32_t> GetDeviceNumber(DiskDevice& device);
+
+}  // namespace kelvane

@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+
+#include "drives/host_drives.h"
+#include "lang/language.h"
+#include "platform/disk.h"
+#include "platform/locale.h"
+#include "platform/message_box.h"
+#include "store/settings.h"
+#include "store/vm_entry.h"
+
+namespace kelvane {
+
+struct EntryDrives {
+  DriveNumber first;   // NoDrive when missing and the user chose to go on
+  DriveNumber second;  // NoDrive as well when the entry has none
+};
+
+// The drive numbers of the entry being started. For each stored name that no attached drive
+// carries, the user is asked (Yes/No, no owner: the main window is hidden during Start) whether
+// to go on without it; nullopt when the user declines, which stops the Start.
+std::optional<EntryDrives> ResolveEntryDrives(HostDrives& host, const VMentry& entry,
+                                              const Settings& settings, MessageBoxes& boxes,
+                                              const Language& language, const Locale& locale);
+
+}  // namespace kelvane
