@@ -1,0 +1,242 @@
+#include "store/entries_file.h"
+
+#include <algorithm>
+
+#include "store/data_file.h"
+#include "store/store_messages.h"
+#include "store/text_lines.h"
+#include "store/value_rules.h"
+
+namespace kelvane {
+namespace {
+
+constexpr std::size_t kMaxNameLength = 1024;
+constexpr std::size_t kUncut = std::wstring_view::npos;
+constexpr std::uint16_t kDefaultMemory = 512;
+
+// The value of `line` for `key`: the line must begin with key + "=" and be longer than that;
+// the rest is cut to `cut` characters and trimmed.
+bool KeyValue(std::wstring_view line, std::wstring_view key, std::size_t cut,
+              std::wstring_view& value) {
+  if (line.size() <= key.size() + 1 || line[key.size()] != L'=' ||
+      line.compare(0, key.size(), key) != 0) {
+    return false;
+  }
+  value = TrimBlanks(line.substr(key.size() + 1, cut));
+  return true;
+}
+
+// Index of `value` in `words`, or -1.
+template <std::size_t N>
+int WordIndex(const std::array<std::wstring_view, N>& words, std::wstring_view value) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (words[i] == value) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+template <typename Enum, std::size_t N>
+Enum FromWord(const std::array<std::wstring_view, N>& words, std::wstring_view value,
+              Enum fallback) {
+  const int i = WordIndex(words, value);
+  return i < 0 ? fallback : static_cast<Enum>(i);
+}
+
+std::uint16_t MemoryValue(std::wstring_view value) {
+  const auto parsed = ParseInteger(value);
+  const std::int32_t mb = parsed ? *parsed : kDefaultMemory;
+  return static_cast<std::uint16_t>(std::clamp<std::int32_t>(mb, 1, 65535));
+}
+
+RunMode RunValue(std::wstring_view value, VMType type) {
+  const int i = WordIndex(kRunWords, value);
+  if (i >= 0) return static_cast<RunMode>(i);
+  const std::wstring_view third = type == VMType::Qemu ? kRunHiddenWord : kRunFullscreenWord;
+  return value == third ? RunMode::FullscreenOrHidden : RunMode::Normal;
+}
+
+void ApplyLine(VMentry& e, std::wstring_view line, const Locale& locale) {
+  std::wstring_view v;
+  const bool qemu = e.Type == VMType::Qemu;
+  if (KeyValue(line, L"Type", 100, v)) {
+    if (v == kTypeWords[1]) {
+      e.Type = VMType::Qemu;
+    } else {
+      e.Type = VMType::VirtualBox;
+      e.ModeToLoadVM = LoadMode::VMName;
+    }
+  } else if (KeyValue(line, L"ModeToLoadVM", 1024, v)) {
+    if (!qemu) e.ModeToLoadVM = FromWord(kLoadModeWords, v, LoadMode::VMName);
+  } else if (KeyValue(line, L"ExeParams", 10240, v)) {
+    e.ExeParams = v;
+  } else if (KeyValue(line, L"VMID", 1024, v)) {
+    if (!qemu) e.VMID = v;
+  } else if (KeyValue(line, L"PathToVM", 1024, v)) {
+    if (!qemu) e.PathToVM = v;
+  } else if (KeyValue(line, L"VMName", kUncut, v)) {
+    e.VMName = v;
+  } else if (KeyValue(line, L"FirstDriveName", 1024, v)) {
+    e.FirstDriveName = locale.ToCodePage(std::wstring(v));
+  } else if (KeyValue(line, L"SecondDriveName", 1024, v)) {
+    e.SecondDriveName = locale.ToCodePage(std::wstring(v));
+  } else if (KeyValue(line, L"EnableCPUVirtualization", 1024, v)) {
+    e.EnableCPUVirtualization =
+        FromWord(kCpuVirtualizationWords, v, CpuVirtualization::Unchanged);
+  } else if (KeyValue(line, L"InternalHDD", 1024, v)) {
+    e.InternalHDD = v;
+  } else if (KeyValue(line, L"CDDVDName", 1024, v)) {
+    e.CDDVDName = v;
+  } else if (KeyValue(line, L"CDDVDType", 100, v)) {
+    if (v == kCdDvdTypeWords[1]) e.CDDVDType = CdDvdType::File;
+  } else if (KeyValue(line, L"Memory", 5, v)) {
+    e.Memory = MemoryValue(v);
+  } else if (KeyValue(line, L"Audio", 1024, v)) {
+    e.Audio = FromWord(kAudioWords, v, AudioDevice::None);
+  } else if (KeyValue(line, L"Run", 1024, v)) {
+    e.Run = RunValue(v, e.Type);
+  } else if (KeyValue(line, L"Priority", 1024, v)) {
+    e.Priority = FromWord(kPriorityWords, v, ProcessPriority::Normal);
+  }
+}
+
+void AppendLine(std::wstring& text, std::wstring_view key, std::wstring_view value) {
+  text.append(key);
+  text += L'=';
+  text.append(value);
+  text.append(L"\r\n");
+}
+
+void AppendRecord(std::wstring& text, const VMentry& e, bool second_drives,
+                  bool cpu_virtualization, const Locale& locale) {
+  text += L'[';
+  text.append(e.Name);
+  text.append(L"]\r\n");
+  if (e.Type == VMType::Qemu) {
+    AppendLine(text, L"Type", kTypeWords[1]);
+    AppendLine(text, L"ExeParams", e.ExeParams);
+    AppendLine(text, L"VMName", e.VMName);
+    AppendLine(text, L"FirstDriveName", locale.FromCodePage(e.FirstDriveName));
+    if (second_drives) {
+      AppendLine(text, L"SecondDriveName", locale.FromCodePage(e.SecondDriveName));
+    }
+    AppendLine(text, L"InternalHDD", e.InternalHDD);
+    AppendLine(text, L"CDDVDName", e.CDDVDName);
+    AppendLine(text, L"CDDVDType",
+               kCdDvdTypeWords[e.CDDVDType == CdDvdType::File ? 1 : 0]);
+    AppendLine(text, L"Memory", std::to_wstring(e.Memory));
+    AppendLine(text, L"Audio", AudioWord(e.Audio));
+  } else {
+    AppendLine(text, L"Type", kTypeWords[0]);
+    AppendLine(text, L"ModeToLoadVM", LoadModeWord(e.ModeToLoadVM));
+    AppendLine(text, L"ExeParams", e.ExeParams);
+    AppendLine(text, L"VMID", e.VMID);
+    AppendLine(text, L"VMName", e.VMName);
+    AppendLine(text, L"PathToVM", e.PathToVM);
+    AppendLine(text, L"FirstDriveName", locale.FromCodePage(e.FirstDriveName));
+    if (second_drives) {
+      AppendLine(text, L"SecondDriveName", locale.FromCodePage(e.SecondDriveName));
+    }
+    if (cpu_virtualization) {
+      AppendLine(text, L"EnableCPUVirtualization",
+                 CpuVirtualizationWord(e.EnableCPUVirtualization));
+    }
+  }
+  AppendLine(text, L"Run", RunWord(e.Run, e.Type));
+  AppendLine(text, L"Priority", PriorityWord(e.Priority));
+}
+
+}  // namespace
+
+void CleanQemuParameters(std::wstring& p) {
+  const std::size_t memory = p.find(L"-m ");
+  if (memory != std::wstring::npos && (memory == 0 || p[memory - 1] == L' ')) {
+    std::size_t end = memory + 3;
+    while (end < p.size() && p[end] >= L'0' && p[end] <= L'9') ++end;
+    const std::size_t from = memory == 0 ? 0 : memory - 1;
+    p.erase(from, end - from);
+  }
+  const std::size_t sound = p.find(L"-soundhw ");
+  if (sound != std::wstring::npos && (sound == 0 || p[sound - 1] == L' ')) {
+    std::size_t end = sound + 9;
+    while (end < p.size() && p[end] != L'-' && p[end] != L' ') ++end;
+    const std::size_t from = sound == 0 ? 0 : sound - 1;
+    p.erase(from, end - from);
+  }
+}
+
+void ParseEntries(std::wstring_view text, EntryList& entries, const Locale& locale) {
+  const std::size_t first_new = entries.size();
+  bool has_current = false;
+  for (std::wstring_view line : SplitDataLines(text)) {
+    if (line.size() > 2 && line.front() == L'[' && line.back() == L']') {
+      const std::wstring_view name =
+          TrimBlanks(line.substr(1, std::min(line.size() - 2, kMaxNameLength)));
+      if (!name.empty()) {
+        entries.emplace_back().Name = name;
+        has_current = true;
+      }
+      continue;
+    }
+    if (has_current) ApplyLine(entries.back(), line, locale);
+  }
+  for (std::size_t i = first_new; i < entries.size(); ++i) {
+    if (entries[i].Type == VMType::Qemu) CleanQemuParameters(entries[i].ExeParams);
+  }
+}
+
+std::wstring EntriesText(const EntryList& entries, bool second_drives, bool cpu_virtualization,
+                         const Locale& locale) {
+  std::wstring text(1, L'\xFEFF');
+  for (const VMentry& e : entries) {
+    AppendRecord(text, e, second_drives, cpu_virtualization, locale);
+  }
+  return text;
+}
+
+void EntriesFile::LoadEntries(const std::wstring& path, EntryList& entries, WindowHandle owner) {
+  DataFileRead read = ReadDataFile(s_.files, path);
+  if (read.failure == DataFileRead::Failure::Open) {
+    ShowCantOpenToRead(s_, path, read.error, owner);
+    return;
+  }
+  last_text_ = std::move(read.text);
+  if (read.failure == DataFileRead::Failure::Read) ShowCantRead(s_, path, read.error, owner);
+  if (last_text_.empty()) return;
+  ParseEntries(last_text_, entries, s_.locale);
+}
+
+SaveOutcome EntriesFile::SaveEntries(const std::wstring& path, const EntryList& entries,
+                                     const Settings& settings, bool create_folder,
+                                     WindowHandle owner) {
+  std::wstring text = EntriesText(entries, settings.ShowSecondDriveOption,
+                                  settings.ShowCPUVirtualizationOption, s_.locale);
+  if (text == last_text_) return SaveOutcome::Unchanged;
+
+  if (settings.BackupOldEntries) {
+    const std::wstring backup = path + L".bak";
+    if (s_.files.FileExists(backup)) s_.files.RemoveFile(backup);
+    if (s_.files.FileExists(path)) s_.files.RenameFile(path, backup);
+  }
+
+  if (create_folder) {
+    const std::wstring folder = FolderOf(path);
+    if (!folder.empty() && !ForceDirectories(s_.files, folder)) {
+      if (!settings.DontWarn) ShowCantCreate(s_, folder, owner);
+      return SaveOutcome::Failed;
+    }
+  }
+
+  const DataFileWrite written = WriteDataFile(s_.files, path, text);
+  if (written.failure == DataFileWrite::Failure::Create) {
+    if (!settings.DontWarn) ShowCantCreateOrOpen(s_, path, written.error, owner);
+    return SaveOutcome::Failed;
+  }
+  if (written.failure == DataFileWrite::Failure::Write) {
+    if (!settings.DontWarn) ShowCantWrite(s_, path, written.error, owner);
+    return SaveOutcome::Failed;
+  }
+  last_text_ = std::move(text);
+  return SaveOutcome::Written;
+}
+
+}  // namespace kelvane

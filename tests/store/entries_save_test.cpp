@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "store/entries_file.h"
+#include "store_test_kit.h"
+
+namespace kelvane {
+namespace {
+
+using testing::FileText;
+using testing::GoldenBytes;
+using testing::StoreWorld;
+
+constexpr wchar_t kFolder[] = L"C:\\Users\\ann\\AppData\\Roaming\\kelvane";
+constexpr wchar_t kPath[] = L"C:\\Users\\ann\\AppData\\Roaming\\kelvane\\kelvane.vml";
+constexpr wchar_t kBackup[] = L"C:\\Users\\ann\\AppData\\Roaming\\kelvane\\kelvane.vml.bak";
+
+Settings Options(bool second_drives, bool cpu_virtualization) {
+  Settings s;
+  s.ShowSecondDriveOption = second_drives;
+  s.ShowCPUVirtualizationOption = cpu_virtualization;
+  return s;
+}
+
+EntryList VirtualBoxEntries() {
+  VMentry test;
+  test.Name = L"Test VM";
+  test.ModeToLoadVM = LoadMode::VMName;
+  test.VMName = L"Test VM";
+  test.FirstDriveName = "SanDisk Cruzer Blade, 7.5 GB";
+  test.SecondDriveName = "dropped while the option is off";
+  test.EnableCPUVirtualization = CpuVirtualization::On;  // dropped likewise
+  test.Memory = 2048;                                   // not a VirtualBox key
+
+  VMentry xp;
+  xp.Name = L"Windows XP";
+  xp.ModeToLoadVM = LoadMode::PathToVM;
+  xp.ExeParams = L"--fullscreen";
+  xp.VMID = L"{0b6f3c2e-52a4-4d8c-9a57-0c6f0e1b2a33}";
+  xp.VMName = L"Windows XP";
+  xp.PathToVM = L"C:\\Users\\ann\\VirtualBox VMs\\Windows XP\\Windows XP.vbox";
+  xp.FirstDriveName = "Kingston DataTraveler 3.0, 14.4 GB";
+  xp.Run = RunMode::FullscreenOrHidden;
+  xp.Priority = ProcessPriority::High;
+  xp.InternalHDD = L"not a VirtualBox key";
+  return {test, xp};
+}
+
+EntryList AllOptionEntries() {
+  VMentry office;
+  office.Name = L"B\u00fcro \u2013 \u65e5\u672c";
+  office.ExeParams = L"--startvm \"B\u00fcro\"";
+  office.VMName = L"B\u00fcro";
+  office.FirstDriveName = "Gr\xf6\xdf" "e Disk, 1.9 GB";
+  office.EnableCPUVirtualization = CpuVirtualization::Switch;
+  office.Run = RunMode::Maximized;
+  office.Priority = ProcessPriority::AboveNormal;
+
+  VMentry stick;
+  stick.Name = L"QEMU stick";
+  stick.Type = VMType::Qemu;
+  stick.VMID = L"not a QEMU key";
+  stick.ExeParams = L"-boot c -snapshot";
+  stick.FirstDriveName = "USB Flash Disk, 3.8 GB";
+  stick.SecondDriveName = "WD Elements 10B8, 931.5 GB";
+  stick.InternalHDD = L"D:\\images\\data.img";
+  stick.CDDVDName = L"D:\\iso\\boot.iso";
+  stick.CDDVDType = CdDvdType::File;
+  stick.Memory = 1024;
+  stick.Audio = AudioDevice::Ac97;
+  stick.Run = RunMode::FullscreenOrHidden;
+  stick.Priority = ProcessPriority::BelowNormal;
+  stick.EnableCPUVirtualization = CpuVirtualization::Off;  // not a QEMU key
+
+  VMentry plain;
+  plain.Name = L"Plain QEMU";
+  plain.Type = VMType::Qemu;
+  return {office, stick, plain};
+}
+
+EntryList OutOfVocabularyEntries() {
+  VMentry box;
+  box.Name = L"Odd VirtualBox";
+  box.Type = static_cast<VMType>(7);
+  box.ModeToLoadVM = static_cast<LoadMode>(3);
+  box.FirstDriveName = "";
+  box.EnableCPUVirtualization = static_cast<CpuVirtualization>(4);
+  box.Run = static_cast<RunMode>(4);
+  box.Priority = static_cast<ProcessPriority>(4);
+
+  VMentry qemu;
+  qemu.Name = L"Odd QEMU";
+  qemu.Type = VMType::Qemu;
+  qemu.FirstDriveName = "";
+  qemu.CDDVDType = static_cast<CdDvdType>(2);
+  qemu.Memory = 65535;
+  qemu.Audio = static_cast<AudioDevice>(9);
+  qemu.Run = static_cast<RunMode>(200);
+  qemu.Priority = static_cast<ProcessPriority>(255);
+  return {box, qemu};
+}
+
+struct GoldenCase {
+  const char* file;
+  EntryList entries;
+  Settings settings;
+};
+
+std::vector<GoldenCase> GoldenCases() {
+  return {
+      {"entries_virtualbox.vml", VirtualBoxEntries(), Options(false, false)},
+      {"entries_all_options.vml", AllOptionEntries(), Options(true, true)},
+      {"entries_fallback_words.vml", OutOfVocabularyEntries(), Options(false, true)},
+      {"entries_empty.vml", {}, Options(true, true)},
+  };
+}
+
+TEST(EntriesSaveTest, WritesTheGoldenBytes) {
+  for (const GoldenCase& c : GoldenCases()) {
+    SCOPED_TRACE(c.file);
+    StoreWorld world;
+    world.files.AddDirectory(kFolder);
+    EntriesFile file(world.services);
+    EXPECT_EQ(file.SaveEntries(kPath, c.entries, c.settings, true, kNoWindow),
+              SaveOutcome::Written);
+    EXPECT_EQ(world.files.Contents(kPath), GoldenBytes(c.file));
+    EXPECT_EQ(world.files.open_handles(), 0);
+  }
+}
+
+TEST(EntriesSaveTest, FilesTheProgramWroteRoundTrip) {
+  for (const GoldenCase& c : GoldenCases()) {
+    if (std::string(c.file) == "entries_fallback_words.vml") continue;  // words were replaced
+    SCOPED_TRACE(c.file);
+    StoreWorld world;
+    world.files.AddFile(kPath, GoldenBytes(c.file));
+    EntryList loaded;
+    EntriesFile(world.services).LoadEntries(kPath, loaded, kNoWindow);
+
+    const std::wstring copy = std::wstring(kFolder) + L"\\copy.vml";
+    EntriesFile fresh(world.services);
+    EXPECT_EQ(fresh.SaveEntries(copy, loaded, c.settings, true, kNoWindow), SaveOutcome::Written);
+    EXPECT_EQ(world.files.Contents(copy), GoldenBytes(c.file));
+  }
+}
+
+TEST(EntriesSaveTest, AnUnchangedTextIsNotWrittenAgain) {
+  StoreWorld world;
+  world.files.AddFile(kPath, GoldenBytes("entries_virtualbox.vml"));
+  EntriesFile file(world.services);
+  EntryList entries;
+  file.LoadEntries(kPath, entries, kNoWindow);
+
+  EXPECT_EQ(file.SaveEntries(kPath, entries, Options(false, false), true, kNoWindow),
+            SaveOutcome::Unchanged);
+  EXPECT_EQ(world.files.CountCalls(L"CreateForWriting"), 0);
+  EXPECT_FALSE(world.files.FileExists(kBackup));
+
+  // Switching the second drive on changes the text, and the file is written once.
+  for (int i = 0; i < 2; ++i) file.SaveEntries(kPath, entries, Options(true, false), true, 0);
+  EXPECT_EQ(world.files.CountCalls(L"CreateForWriting"), 1);
+}
+
+TEST(EntriesSaveTest, TheBackupHoldsThePreviousVersion) {
+  StoreWorld world;
+  world.files.AddDirectory(kFolder);
+  world.files.AddFile(kBackup, {'o', 0, 'l', 0, 'd', 0});
+  EntriesFile file(world.services);
+  EntryList entries = VirtualBoxEntries();
+  const Settings settings = Options(false, false);
+
+  entries.resize(1);
+  file.SaveEntries(kPath, entries, settings, true, kNoWindow);
+  const auto first = world.files.Contents(kPath);
+  EXPECT_FALSE(world.files.FileExists(kBackup));  // the old backup went, no file to rename
+
+  entries = VirtualBoxEntries();
+  file.SaveEntries(kPath, entries, settings, true, kNoWindow);
+  file.SaveEntries(kPath, entries, settings, true, kNoWindow);  // unchanged: backup untouched
+  EXPECT_EQ(world.files.Contents(kBackup), first);
+  EXPECT_EQ(world.files.Contents(kPath), GoldenBytes("entries_virtualbox.vml"));
+
+  Settings no_backup = settings;
+  no_backup.BackupOldEntries = false;
+  entries.pop_back();
+  file.SaveEntries(kPath, entries, no_backup, true, kNoWindow);
+  EXPECT_EQ(world.files.Contents(kBackup), first);
+  EXPECT_EQ(world.files.Contents(kPath), first);
+}
+
+TEST(EntriesSaveTest, BackupFailuresAreIgnored) {
+  StoreWorld world;
+  world.files.AddTextFile(kPath, FileText({L"[Old]"}));
+  world.files.AddTextFile(kBackup, FileText({L"[Older]"}));
+  world.files.Fail(fakes::FsCall::RemoveFile, fakes::kErrorAccessDenied);
+  EntriesFile file(world.services);
+  EXPECT_EQ(file.SaveEntries(kPath, VirtualBoxEntries(), Options(false, false), true, 0),
+            SaveOutcome::Written);
+  EXPECT_EQ(world.files.TextContents(kBackup), FileText({L"[Older]"}));
+  EXPECT_TRUE(world.user.boxes().empty());
+}
+
+TEST(EntriesSaveTest, AMissingFolderIsCreatedWithItsParents) {
+  StoreWorld world;
+  world.files.AddDirectory(L"C:\\Users\\ann");
+  EntriesFile file(world.services);
+  EXPECT_EQ(file.SaveEntries(kPath, {}, Options(false, false), true, kNoWindow),
+            SaveOutcome::Written);
+  EXPECT_TRUE(world.files.DirectoryExists(L"C:\\Users\\ann\\AppData\\Roaming"));
+  EXPECT_EQ(world.files.TextContents(kPath), L"\xFEFF");
+  EXPECT_EQ(world.files.CountCalls(L"MakeDirectory"), 3);
+}
+
+// A save that fails shows its box (none with DontWarn), writes nothing that counts and keeps
+// the last text, so the next save tries again.
+struct FailureCase {
+  const char* name;
+  std::function<void(fakes::FakeFileSystem&)> arrange;
+  bool create_folder;
+  std::wstring message;
+};
+
+TEST(EntriesSaveTest, FailuresAreReportedAndTheNextSaveTriesAgain) {
+  const std::wstring path = kPath;
+  const FailureCase cases[] = {
+      {"folder cannot be created",
+       [](fakes::FakeFileSystem& fs) {
+         fs.AddDirectory(L"C:\\Users");
+         fs.Fail(fakes::FsCall::MakeDirectory, fakes::kErrorAccessDenied);
+       },
+       true, L"Could not create \"" + std::wstring(kFolder) + L"\" !"},
+      {"folder missing and not to be created",
+       [](fakes::FakeFileSystem& fs) { fs.AddDirectory(L"C:\\Users"); }, false,
+       L"Could not create or open \"" + path +
+           L"\" for writing !\r\n\r\nSystem message: System error 3."},
+      {"file cannot be created",
+       [](fakes::FakeFileSystem& fs) {
+         fs.AddDirectory(kFolder);
+         fs.Fail(fakes::FsCall::CreateForWriting, fakes::kErrorAccessDenied);
+       },
+       true,
+       L"Could not create or open \"" + path +
+           L"\" for writing !\r\n\r\nSystem message: System error 5."},
+      {"size cannot be set",
+       [](fakes::FakeFileSystem& fs) {
+         fs.AddDirectory(kFolder);
+         fs.Fail(fakes::FsCall::SetSize, 112);
+       },
+       true, L"Could not write into \"" + path + L"\" !\r\n\r\nSystem message: System error 112."},
+      {"write fails",
+       [](fakes::FakeFileSystem& fs) {
+         fs.AddDirectory(kFolder);
+         fs.Fail(fakes::FsCall::Write, 29);
+       },
+       true, L"Could not write into \"" + path + L"\" !\r\n\r\nSystem message: System error 29."},
+      {"short write",
+       [](fakes::FakeFileSystem& fs) {
+         fs.AddDirectory(kFolder);
+         fs.LimitWrites(10);
+       },
+       true, L"Could not write into \"" + path + L"\" !\r\n\r\nSystem message: System error 112."},
+  };
+  for (const FailureCase& c : cases) {
+    for (bool dont_warn : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (dont_warn ? " (DontWarn)" : ""));
+      StoreWorld world;
+      c.arrange(world.files);
+      Settings settings = Options(false, false);
+      settings.DontWarn = dont_warn;
+      EntriesFile file(world.services);
+      const EntryList entries = VirtualBoxEntries();
+
+      EXPECT_EQ(file.SaveEntries(kPath, entries, settings, c.create_folder, 5),
+                SaveOutcome::Failed);
+      EXPECT_EQ(file.last_text(), L"");
+      EXPECT_EQ(world.files.open_handles(), 0);
+      if (dont_warn) {
+        EXPECT_TRUE(world.user.boxes().empty());
+      } else {
+        ASSERT_EQ(world.user.boxes().size(), 1u);
+        const MessageBoxRequest& box = world.user.boxes()[0];
+        EXPECT_EQ(box.text, c.message);
+        EXPECT_EQ(box.caption, L"Error");
+        EXPECT_EQ(box.icon, MessageIcon::Error);
+        EXPECT_EQ(box.buttons, MessageButtons::Ok);
+        EXPECT_EQ(box.owner, 5u);
+      }
+
+      world.files.ClearFailures();
+      world.files.LimitWrites(SIZE_MAX);
+      world.files.AddDirectory(kFolder);
+      EXPECT_EQ(file.SaveEntries(kPath, entries, settings, c.create_folder, 5),
+                SaveOutcome::Written);
+      EXPECT_EQ(world.files.Contents(kPath), GoldenBytes("entries_virtualbox.vml"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelvane
