@@ -11,6 +11,11 @@
 #include "app/startup.h"
 #include "platform/win32/administrator_win32.h"
 #include "platform/win32/desktop_win32.h"
+#include "platform/win32/disk_win32.h"
+#include "platform/win32/error_text_win32.h"
+#include "platform/win32/fonts_win32.h"
+#include "platform/win32/locale_win32.h"
+#include "platform/win32/resources_win32.h"
 #include "platform/win32/environment_win32.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/instance_mapping_win32.h"
@@ -18,7 +23,6 @@
 #include "platform/win32/top_level_windows_win32.h"
 #include "platform/win32/unique_handle.h"
 #include "ui/main_form.h"
-#include "ui/program_persistence.h"
 
 namespace {
 
@@ -58,8 +62,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   state.arguments = BuildArgumentList(SplitCommandLine(), RuntimeArguments());
   FixFileLocations(services, state.arguments[0], state);
 
-  ProgramPersistence persistence(services, state);
-  MainForm form(instance, services, persistence);
+  win32::Win32ErrorTexts error_texts;
+  win32::Win32Locale locale;
+  win32::Win32Fonts fonts;
+  win32::Win32ProgramResources resources;
+  win32::Win32DiskService disks;
+  ProgramData data({files, boxes, error_texts, locale, fonts, resources, disks}, state);
+  MainForm form(instance, services, data);
   WindowList window_list;
   int exit_code = 0;
   RunStartup(services, form, state, window_list, exit_code);

@@ -6,7 +6,10 @@
 #include <array>
 
 #include "app/app_info.h"
+#include "drives/system_drive.h"
 #include "lang/language.h"
+#include "lang/main_window_texts.h"
+#include "platform/environment.h"
 
 namespace kelvane {
 namespace {
@@ -27,26 +30,29 @@ constexpr std::array<ButtonSpec, 6> kButtons{{
     {kIdExit, "Exit", "Exit"},
 }};
 
+constexpr char kListFontName[] = "Tahoma";
+
 struct ColumnSpec {
   const wchar_t* caption;
   int width;
   int format;
+  int tag;
 };
 // Icon column, number column, then Name, VM name and Drive as designed.
 constexpr std::array<ColumnSpec, 5> kColumns{{
-    {L"", 22, LVCFMT_LEFT},
-    {L"#", 25, LVCFMT_CENTER},
-    {L"Name", 200, LVCFMT_LEFT},
-    {L"VM name", 150, LVCFMT_LEFT},
-    {L"Drive", 250, LVCFMT_LEFT},
+    {L"", 22, LVCFMT_LEFT, -100},
+    {L"#", 25, LVCFMT_CENTER, 0},
+    {L"Name", 200, LVCFMT_LEFT, 1},
+    {L"VM name", 150, LVCFMT_LEFT, 2},
+    {L"Drive", 250, LVCFMT_LEFT, 3},
 }};
 
 MainForm* FromWindow(HWND hwnd) { return static_cast<MainForm*>(::GetPropW(hwnd, kPropThis)); }
 
 }  // namespace
 
-MainForm::MainForm(HINSTANCE instance, const StartupServices& services, Persistence& persistence)
-    : instance_(instance), services_(services), persistence_(persistence) {}
+MainForm::MainForm(HINSTANCE instance, const StartupServices& services, ProgramData& data)
+    : instance_(instance), services_(services), data_(data) {}
 
 MainForm::~MainForm() {
   if (main_) ::DestroyWindow(main_);
@@ -95,13 +101,115 @@ bool MainForm::Create(StartupState& state) {
   ::SetWindowTextW(application_, title.c_str());
 
   FixCreationState(services_, state);
-  state.configuration_loaded = persistence_.LoadConfiguration(state);
-  if (!persistence_.LoadLanguage(reinterpret_cast<WindowHandle>(application_))) return false;
+  state.system_drive_number =
+      DetermineSystemDriveNumber(data_.disks(), services_.environment.Get(L"SystemDrive"));
+  data_.SetStartupDefaults(state, kListFontName, NumberColumnDefaultWidth());
+  const WindowHandle owner = reinterpret_cast<WindowHandle>(application_);
+  state.configuration_loaded =
+      data_.LoadConfiguration(services_.desktop.WorkArea(), kListFontName, owner);
+  if (state.configuration_loaded) {
+    const Settings& s = data_.settings();
+    state.default_bounds = {s.Left, s.Top, s.Width, s.Height, s.Maximized};
+  }
+  if (!data_.LoadLanguage(owner)) return false;
+  ApplyLanguageTexts();
   LayOut();
-  persistence_.LoadEntries();
+  data_.LoadEntries(owner);
+  FillList();
   AppendSystemMenu();
-  escape_closes_ = persistence_.EscapeKeyClosesMain();
+  escape_closes_ = data_.settings().EscapeKeyClosesMain;
   return true;
+}
+
+int MainForm::NumberColumnDefaultWidth() const {
+  // Three digit widths of the list's font: "0" plus two more.
+  HDC dc = ::GetDC(list_);
+  HGDIOBJ old = ::SelectObject(dc, list_font_.get());
+  SIZE digit{};
+  ::GetTextExtentPoint32W(dc, L"0", 1, &digit);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(list_, dc);
+  return 3 * digit.cx;
+}
+
+void MainForm::ApplyLanguageTexts() {
+  MainWindowMetrics metrics;
+  metrics.start_button_width = button_width_;
+  metrics.start_button_margin = button_margin_;
+  RECT client{}, window{};
+  ::GetClientRect(main_, &client);
+  ::GetWindowRect(main_, &window);
+  POINT origin{0, 0};
+  ::ClientToScreen(main_, &origin);
+  metrics.client_width = client.right;
+  metrics.list_left = list_margin_;
+  metrics.border = origin.x - window.left;
+  metrics.show_second_drive_option = data_.settings().ShowSecondDriveOption;
+  for (const ColumnSpec& c : kColumns) metrics.column_tags.push_back(c.tag);
+  const MainWindowTexts texts = ComputeMainWindowTexts(data_.language(), metrics);
+  if (texts.button_width) button_width_ = *texts.button_width;
+  if (texts.button_margin) button_margin_ = *texts.button_margin;
+  for (std::size_t i = 0; i < kButtons.size(); ++i) {
+    ::SetWindowTextW(button(kButtons[i].id), texts.button_captions[i].c_str());
+  }
+  for (std::size_t i = 0; i < texts.column_captions.size(); ++i) {
+    if (!texts.column_captions[i]) continue;
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT;
+    column.pszText = const_cast<wchar_t*>(texts.column_captions[i]->c_str());
+    ListView_SetColumn(list_, static_cast<int>(i), &column);
+  }
+}
+
+void MainForm::FillList() {
+  ListView_DeleteAllItems(list_);
+  const EntryList& entries = data_.entries();
+  const int count = static_cast<int>(entries.size());
+  for (int i = 0; i < count; ++i) {
+    const VMentry& e = entries[i];
+    std::wstring number = std::to_wstring(i + 1);
+    if (count > 9 && i < 9) number = L"0" + number;
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = i;
+    item.pszText = const_cast<wchar_t*>(L"");
+    ListView_InsertItem(list_, &item);
+    const std::wstring drive = data_.locale().FromCodePage(e.FirstDriveName);
+    const std::wstring* cells[] = {&number, &e.Name, &e.VMName, &drive};
+    for (int c = 0; c < 4; ++c) ListView_SetItemText(list_, i, c + 1, const_cast<wchar_t*>(cells[c]->c_str()));
+  }
+  const int selected = data_.settings().LastSelected;
+  if (selected >= 0 && selected < count) {
+    ListView_SetItemState(list_, selected, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_EnsureVisible(list_, selected, FALSE);
+  }
+}
+
+MainWindowState MainForm::CurrentWindowState() const {
+  MainWindowState w;
+  w.show = ::IsZoomed(main_)   ? MainWindowState::Show::Maximized
+           : ::IsIconic(main_) ? MainWindowState::Show::Minimized
+                               : MainWindowState::Show::Normal;
+  RECT r{};
+  ::GetWindowRect(main_, &r);
+  w.bounds = {r.left, r.top, r.right, r.bottom};
+  if (state_) {
+    const WindowBounds& n = state_->restore_bounds;
+    w.restore_bounds = {n.left, n.top, n.left + n.width, n.top + n.height};
+  }
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  if (w.show != MainWindowState::Show::Normal && ::GetWindowPlacement(main_, &placement)) {
+    const RECT& n = placement.rcNormalPosition;
+    w.restore_bounds = {n.left, n.top, n.right, n.bottom};
+  }
+  w.remember_maximized = remember_maximized_;
+  w.work_area = services_.desktop.WorkArea();
+  for (int i = 0; i < static_cast<int>(kColumns.size()); ++i) {
+    w.columns.push_back({kColumns[i].tag, ListView_GetColumnWidth(list_, i)});
+  }
+  w.selection = ListView_GetNextItem(list_, -1, LVNI_SELECTED);
+  return w;
 }
 
 void MainForm::CreateControls() {
@@ -177,22 +285,13 @@ void MainForm::LayOut() {
 }
 
 WindowHandle MainForm::ApplicationWindow() const { return reinterpret_cast<WindowHandle>(application_); }
-const Language& MainForm::CurrentLanguage() const { return persistence_.CurrentLanguage(); }
-bool MainForm::MaximizedSetting() const { return persistence_.MaximizedSetting(); }
+const Language& MainForm::CurrentLanguage() const { return data_.language(); }
+bool MainForm::MaximizedSetting() const { return data_.settings().Maximized; }
 bool MainForm::EscapeKeyClosesMain() const { return escape_closes_; }
 void MainForm::DisableSaving() { saving_enabled_ = false; }
 
 void MainForm::PrepareColumns(bool configuration_loaded) {
-  if (!configuration_loaded) {
-    // Three digit widths for the number column, measured in the list's font.
-    HDC dc = ::GetDC(list_);
-    HGDIOBJ old = ::SelectObject(dc, list_font_.get());
-    SIZE digit{};
-    ::GetTextExtentPoint32W(dc, L"0", 1, &digit);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(list_, dc);
-    ListView_SetColumnWidth(list_, 1, 3 * digit.cx);
-  }
+  if (!configuration_loaded) ListView_SetColumnWidth(list_, 1, NumberColumnDefaultWidth());
 }
 
 void MainForm::ProbeVirtualBoxVersion() {}
@@ -237,8 +336,9 @@ void MainForm::OnCommand(UINT id) {
 
 void MainForm::OnDestroy() {
   if (saving_enabled_ && state_) {
-    persistence_.SaveEntries();
-    persistence_.SaveConfiguration(*state_);
+    const WindowHandle owner = reinterpret_cast<WindowHandle>(application_);
+    data_.SaveEntries(owner);
+    data_.SaveConfiguration(CurrentWindowState(), owner);
   }
   ::PostQuitMessage(0);
 }

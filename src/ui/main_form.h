@@ -3,7 +3,8 @@
 
 #include "app/startup.h"
 #include "platform/win32/unique_handle.h"
-#include "ui/persistence.h"
+#include "app/program_data.h"
+#include "store/configuration_file.h"
 
 namespace kelvane {
 
@@ -22,7 +23,7 @@ enum MainCommand : UINT {
 // "TApplication") by which other instances find this one.
 class MainForm : public MainWindowPort {
  public:
-  MainForm(HINSTANCE instance, const StartupServices& services, Persistence& persistence);
+  MainForm(HINSTANCE instance, const StartupServices& services, ProgramData& data);
   ~MainForm() override;
   MainForm(const MainForm&) = delete;
   MainForm& operator=(const MainForm&) = delete;
@@ -47,6 +48,9 @@ class MainForm : public MainWindowPort {
   HWND window() const { return main_; }
   HWND list() const { return list_; }
   HWND button(MainCommand id) const { return ::GetDlgItem(main_, id); }
+  ProgramData& data() { return data_; }
+  // The window as the configuration file stores it.
+  MainWindowState CurrentWindowState() const;
 
  private:
   static LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -55,12 +59,15 @@ class MainForm : public MainWindowPort {
   void CreateControls();
   void AppendSystemMenu();
   void LayOut();
+  void ApplyLanguageTexts();
+  void FillList();
+  int NumberColumnDefaultWidth() const;
   void OnCommand(UINT id);
   void OnDestroy();
 
   HINSTANCE instance_;
   const StartupServices& services_;
-  Persistence& persistence_;
+  ProgramData& data_;
   StartupState* state_ = nullptr;
   HWND application_ = nullptr;
   HWND main_ = nullptr;
@@ -72,6 +79,7 @@ class MainForm : public MainWindowPort {
   bool escape_closes_ = true;
   int list_margin_ = 8;
   int button_width_ = 75;
+  int button_margin_ = 11;
   int button_height_ = 25;
 };
 

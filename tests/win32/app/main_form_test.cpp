@@ -5,13 +5,17 @@
 #include "gui_test_kit.h"
 #include "platform/win32/administrator_win32.h"
 #include "platform/win32/desktop_win32.h"
+#include "platform/win32/disk_win32.h"
+#include "platform/win32/error_text_win32.h"
+#include "platform/win32/fonts_win32.h"
+#include "platform/win32/locale_win32.h"
+#include "platform/win32/resources_win32.h"
 #include "platform/win32/environment_win32.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/instance_mapping_win32.h"
 #include "platform/win32/message_box_win32.h"
 #include "platform/win32/top_level_windows_win32.h"
 #include "ui/main_form.h"
-#include "ui/program_persistence.h"
 
 namespace kelvane {
 namespace {
@@ -38,9 +42,14 @@ struct Program {
   win32::Win32TopLevelWindows windows;
   win32::Win32MessageBoxes boxes;
   StartupServices services{environment, files, desktop, mapping, administrator, windows, boxes};
+  win32::Win32ErrorTexts error_texts;
+  win32::Win32Locale locale;
+  win32::Win32Fonts fonts;
+  win32::Win32ProgramResources resources;
+  win32::Win32DiskService disks;
   StartupState state;
-  ProgramPersistence persistence{services, state};
-  MainForm form{::GetModuleHandleW(nullptr), services, persistence};
+  ProgramData data{{files, boxes, error_texts, locale, fonts, resources, disks}, state};
+  MainForm form{::GetModuleHandleW(nullptr), services, data};
 
   Program() {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
