@@ -149,6 +149,15 @@ void FakeFileSystem::AddTextFile(const std::wstring& path, const std::wstring& t
   AddFile(path, std::move(bytes));
 }
 
+void FakeFileSystem::RemoveTree(const std::wstring& path) {
+  const std::wstring key = Key(path);
+  auto below = [&key](const std::wstring& k) {
+    return k == key || k.compare(0, key.size() + 1, key + L"\\") == 0;
+  };
+  std::erase_if(files_, [&](const auto& item) { return below(item.first); });
+  std::erase_if(directories_, [&](const auto& item) { return below(item.first); });
+}
+
 std::optional<std::vector<std::uint8_t>> FakeFileSystem::Contents(const std::wstring& path) const {
   const auto it = files_.find(Key(path));
   if (it == files_.end()) return std::nullopt;

@@ -45,6 +45,8 @@ class FakeFileSystem : public FileSystem {
   void AddFile(const std::wstring& path, std::vector<std::uint8_t> bytes);
   // A UTF-16LE file holding `text` (no mark is added).
   void AddTextFile(const std::wstring& path, const std::wstring& text);
+  // Removes a folder with everything below it (open files included: the test's own doing).
+  void RemoveTree(const std::wstring& path);
   std::optional<std::vector<std::uint8_t>> Contents(const std::wstring& path) const;
   // The file decoded from UTF-16LE (an odd last byte is dropped).
   std::optional<std::wstring> TextContents(const std::wstring& path) const;
