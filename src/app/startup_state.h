@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/window_bounds.h"
+#include "platform/disk.h"
 
 namespace kelvane {
 
@@ -18,7 +19,7 @@ struct StartupState {
   bool create_folder = true;  // the savers create the data folder when it is missing
   std::wstring virtualbox_path;
   std::wstring qemu_path;
-  std::uint8_t system_drive_number = 0;
+  DriveNumber system_drive_number{0};
   WindowBounds default_bounds;
   WindowBounds restore_bounds;
   bool remember_maximized = true;
