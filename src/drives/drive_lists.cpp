@@ -55,7 +55,7 @@ std::vector<DriveLetters> CollectDrives(DriveListContext& context) {
   const bool only_usb = context.settings.ListOnlyUSBDrives;
   std::vector<DriveLetters> elements{DriveLetters{NoDrive, {}}};
   for (char letter = 'C'; letter <= 'Z'; ++letter) {
-    const DriveType type = host.disks.GetDriveType(letter);
+    const DriveType type = host.disks.RootDriveType(letter);
     if (type != DriveType::Removable && type != DriveType::Fixed) continue;
     auto volume = host.disks.OpenVolume(letter, DiskAccess::None);
     if (!volume) continue;

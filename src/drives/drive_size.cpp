@@ -34,13 +34,13 @@ std::string FormatDriveSize(double v) {
       ++n;
     }
     std::string digits = std::to_string(RoundHalfToEven(v / 10));
-    if (n - 1 > 2) {
-      digits.insert(0, static_cast<std::size_t>(n - 3), '0');
-      digits.insert(1, ".");
+    std::size_t point = 1;
+    if (n - 1 > 2) {  // below 1: leading zeros, point after the first
+      digits = std::string(static_cast<std::size_t>(n - 3), '0') + digits;
     } else {
-      digits.insert(static_cast<std::size_t>(4 - n), ".");
+      point = static_cast<std::size_t>(4 - n);
     }
-    return digits;
+    return digits.substr(0, point) + "." + digits.substr(point);
   }
   if (v > 1000) {
     int n = 0;
@@ -48,7 +48,8 @@ std::string FormatDriveSize(double v) {
       v /= 10;
       ++n;
     }
-    return std::to_string(RoundHalfToEven(v * 10)) + std::string(static_cast<std::size_t>(n - 1), '0');
+    return std::to_string(RoundHalfToEven(v * 10)) +
+           std::string(static_cast<std::size_t>(n - 1), '0');
   }
   return std::to_string(RoundHalfToEven(v));
 }

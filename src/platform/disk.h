@@ -65,8 +65,8 @@ class DiskService {
   virtual std::unique_ptr<DiskDevice> OpenPhysicalDrive(DriveNumber number, DiskAccess access) = 0;
   // \\.\<letter>: for a letter A..Z; null on failure.
   virtual std::unique_ptr<DiskDevice> OpenVolume(char letter, DiskAccess access) = 0;
-  // The type of the root "<letter>:\".
-  virtual DriveType GetDriveType(char letter) = 0;
+  // GetDriveType of the root "<letter>:\" (not named so: <windows.h> makes that a macro).
+  virtual DriveType RootDriveType(char letter) = 0;
   // The Windows error code of the last failed call (GetLastError), read right after it.
   virtual std::uint32_t LastError() const = 0;
   // SetErrorMode: sets the process's error mode and gives the previous one.

@@ -8,13 +8,16 @@
 
 namespace kelvane::ioctl {
 
-inline constexpr std::uint32_t kStorageQueryProperty = 0x002D1400;    // IOCTL_STORAGE_QUERY_PROPERTY
-inline constexpr std::uint32_t kDiskGetLengthInfo = 0x0007405C;       // IOCTL_DISK_GET_LENGTH_INFO
-inline constexpr std::uint32_t kStorageGetDeviceNumber = 0x002D1080;  // IOCTL_STORAGE_GET_DEVICE_NUMBER
-inline constexpr std::uint32_t kLockVolume = 0x00090018;              // FSCTL_LOCK_VOLUME
-inline constexpr std::uint32_t kDismountVolume = 0x00090020;          // FSCTL_DISMOUNT_VOLUME
-inline constexpr std::uint32_t kDiskUpdateProperties = 0x00070140;    // IOCTL_DISK_UPDATE_PROPERTIES
-inline constexpr std::uint32_t kStorageCheckVerify2 = 0x002D0800;     // IOCTL_STORAGE_CHECK_VERIFY2
+// IOCTL_STORAGE_QUERY_PROPERTY, IOCTL_DISK_GET_LENGTH_INFO, IOCTL_STORAGE_GET_DEVICE_NUMBER
+inline constexpr std::uint32_t kStorageQueryProperty = 0x002D1400;
+inline constexpr std::uint32_t kDiskGetLengthInfo = 0x0007405C;
+inline constexpr std::uint32_t kStorageGetDeviceNumber = 0x002D1080;
+// FSCTL_LOCK_VOLUME, FSCTL_DISMOUNT_VOLUME, IOCTL_DISK_UPDATE_PROPERTIES,
+// IOCTL_STORAGE_CHECK_VERIFY2
+inline constexpr std::uint32_t kLockVolume = 0x00090018;
+inline constexpr std::uint32_t kDismountVolume = 0x00090020;
+inline constexpr std::uint32_t kDiskUpdateProperties = 0x00070140;
+inline constexpr std::uint32_t kStorageCheckVerify2 = 0x002D0800;
 
 // STORAGE_PROPERTY_QUERY: PropertyId, QueryType, AdditionalParameters[1], padded to 12 bytes.
 namespace property_query {

@@ -46,8 +46,10 @@ class DriveListsTest : public DriveRoomTest {
   Language language;
   fakes::ScriptedUser user;
   fakes::FakeErrorTexts error_texts;
-  DriveListContext context{host,        settings, language, user, error_texts, WindowHandle{0x1234},
-                           [](const std::string& text) { return 7 * static_cast<int>(text.size()); }};
+  // Every character of the list font is 7 pixels wide.
+  static int TextWidth(const std::string& text) { return 7 * static_cast<int>(text.size()); }
+  DriveListContext context{host,        settings,           language, user,
+                           error_texts, WindowHandle{0x1234}, TextWidth};
   EditorDriveLists lists;
   int dropped = -1;
 };

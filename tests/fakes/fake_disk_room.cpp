@@ -115,7 +115,7 @@ std::unique_ptr<DiskDevice> FakeDiskRoom::OpenVolume(char letter, DiskAccess acc
   return std::make_unique<FakeDiskDevice>(*this, path, std::nullopt, letter);
 }
 
-DriveType FakeDiskRoom::GetDriveType(char letter) {
+DriveType FakeDiskRoom::RootDriveType(char letter) {
   Record(std::string(1, letter) + ":\\", "type", 0);
   auto it = volumes_.find(letter);
   return it == volumes_.end() ? DriveType::NoRootDir : it->second.type;

@@ -31,7 +31,7 @@ struct FakeDrive {
   // When set, the descriptor query answers with exactly these bytes instead.
   std::optional<std::vector<std::uint8_t>> raw_descriptor;
   bool descriptor_fails = false;
-  // Opening with GENERIC_READ fails (access 0 still opens), as with a drive held by another program.
+  // Opening with GENERIC_READ fails while access 0 still opens (a drive held by another program).
   bool read_open_fails = false;
   bool open_fails = false;
 };
@@ -88,7 +88,7 @@ class FakeDiskRoom : public DiskService {
 
   std::unique_ptr<DiskDevice> OpenPhysicalDrive(DriveNumber number, DiskAccess access) override;
   std::unique_ptr<DiskDevice> OpenVolume(char letter, DiskAccess access) override;
-  DriveType GetDriveType(char letter) override;
+  DriveType RootDriveType(char letter) override;
   std::uint32_t LastError() const override { return last_error_; }
   std::uint32_t SetErrorMode(std::uint32_t mode) override;
 

@@ -96,7 +96,7 @@ std::unique_ptr<DiskDevice> Win32DiskService::OpenVolume(char letter, DiskAccess
   return Open(std::string("\\\\.\\") + letter + ":", access);
 }
 
-DriveType Win32DiskService::GetDriveType(char letter) {
+DriveType Win32DiskService::RootDriveType(char letter) {
   if (!IsLetter(letter)) return DriveType::NoRootDir;
   const std::string root = std::string(1, letter) + ":\\";
   return static_cast<DriveType>(::GetDriveTypeA(root.c_str()));

@@ -8,7 +8,7 @@ class Win32DiskService : public DiskService {
  public:
   std::unique_ptr<DiskDevice> OpenPhysicalDrive(DriveNumber number, DiskAccess access) override;
   std::unique_ptr<DiskDevice> OpenVolume(char letter, DiskAccess access) override;
-  DriveType GetDriveType(char letter) override;
+  DriveType RootDriveType(char letter) override;
   std::uint32_t LastError() const override;
   std::uint32_t SetErrorMode(std::uint32_t mode) override;
 };
