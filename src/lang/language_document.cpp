@@ -1,14 +1,12 @@
 #include "lang/language_document.h"
 
-#include <cstring>
-
 #include "lang/lang_text.h"
 
 namespace kelvane {
 namespace {
 
-// Every node kind counts as a child, as in the document object model the format was made
-// for; whitespace-only text between elements is not kept.
+// Every node kind counts as a child node (comments and processing instructions too), so the
+// structure check sees all that a file holds; whitespace-only text between elements is dropped.
 constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration |
                                  pugi::parse_doctype | pugi::parse_comments | pugi::parse_pi;
 

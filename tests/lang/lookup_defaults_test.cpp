@@ -75,9 +75,12 @@ std::vector<Token> Tokenize(const std::string& src) {
       ++i;
       continue;
     }
-    if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+    const auto word = [&](std::size_t k) {
+      return k < src.size() && (std::isalnum(static_cast<unsigned char>(src[k])) || src[k] == '_');
+    };
+    if (word(i)) {
       std::size_t j = i;
-      while (j < src.size() && (std::isalnum(static_cast<unsigned char>(src[j])) || src[j] == '_')) ++j;
+      while (word(j)) ++j;
       tokens.push_back({Token::Identifier, src.substr(i, j - i), line});
       i = j;
       continue;
