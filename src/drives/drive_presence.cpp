@@ -10,9 +10,10 @@ namespace kelvane {
 void MarkPresentDrives(HostDrives& host, EntryList& entries, const DriveNameIndex& index,
                        const Settings& settings) {
   if (entries.empty()) return;
+  // Most flags are already clear: writing only the set ones spares a write to every entry.
   for (VMentry& entry : entries) {
-    entry.FirstDrivePresent = false;
-    entry.SecondDrivePresent = false;
+    if (entry.FirstDrivePresent) entry.FirstDrivePresent = false;
+    if (entry.SecondDrivePresent) entry.SecondDrivePresent = false;
   }
   const CriticalErrorsOff errors_off(host.disks);
   for (int n = 0; n < kScannedDriveCount; ++n) {
