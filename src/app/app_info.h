@@ -18,18 +18,26 @@ inline constexpr char kInstanceMappingName[] = "Kelvane";
 inline constexpr int kDesignedWidth = 771;
 inline constexpr int kDesignedHeight = 246;
 
+// The help page: a primary address and a fallback. Also opened by F1 and by the support item of
+// the system menu.
+inline constexpr std::array<const wchar_t*, 2> kHelpPageAddresses{
+    L"https://kelvane.org/help/", L"https://kelvane.org/mirror/help/"};
+
 // Items appended to the main window's system menu: identifier, caption (ANSI, not translated),
-// and the page it opens.
+// and the page it opens (a primary address and a fallback).
 struct SystemMenuItem {
   unsigned id;
   const char* caption;
-  const wchar_t* address;
+  std::array<const wchar_t*, 2> addresses;
 };
 inline constexpr std::array<SystemMenuItem, 4> kSystemMenuItems{{
-    {1025, "Designed by the Kelvane developers", L"https://kelvane.org/about/team"},
-    {1026, "Tested and improved with our users' ideas", L"https://kelvane.org/about/thanks"},
-    {1027, "Latest version and news", L"https://kelvane.org/download"},
-    {1028, "Support forum", L"https://forum.kelvane.org/"},
+    {1025, "Designed by the Kelvane developers",
+     {L"https://kelvane.org/about/team", L"https://kelvane.org/mirror/about/team"}},
+    {1026, "Tested and improved with our users' ideas",
+     {L"https://kelvane.org/about/thanks", L"https://kelvane.org/mirror/about/thanks"}},
+    {1027, "Latest version and news",
+     {L"https://kelvane.org/download", L"https://kelvane.org/mirror/download"}},
+    {1028, "Support forum", kHelpPageAddresses},
 }};
 
 }  // namespace kelvane

@@ -1,0 +1,64 @@
+#pragma once
+// Sizes and positions that the windows compute: the list's column shares, the button column,
+// and the placement of message boxes and the small dialogs.
+#include <vector>
+
+#include "platform/geometry.h"
+
+namespace kelvane {
+
+// A column of the list as the resize handling sees it.
+struct ColumnBox {
+  int tag = 0;
+  int width = 0;
+  int minimum = 0;  // 0: none
+  int maximum = 0;  // 0: none
+};
+
+// The new widths after a resize: the columns with tags 1 to 4 share the free space of
+// `client_width` equally (rounded per column, within their minimum and maximum); the others
+// keep their widths.
+std::vector<int> ShareColumns(const std::vector<ColumnBox>& columns, int client_width);
+
+// Tops of Add, Edit, Delete and Options between Start's top and Exit's top.
+std::vector<int> MiddleButtonTops(int start_top, int exit_top);
+
+struct Point {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+// A window of `width` x `height` centred on `owner` (halves truncated toward zero), then kept
+// inside `work_area` (the left and top edges win).
+Point CentreOn(const Rect& owner, int width, int height, const Rect& work_area);
+
+// The information dialog: designed image at (8, 8), message label at `label_left`.
+struct InfoLayoutInput {
+  int image_left = 8;
+  int image_top = 8;
+  int label_left = 56;
+  int label_width = 0;
+  int label_height = 0;
+  int button_width = 75;
+  int window_height = 0;  // the window as designed
+  int button_top = 0;     // the OK button's designed top (client coordinates)
+};
+struct InfoLayout {
+  int client_width = 0;
+  int button_left = 0;
+  int window_height = 0;
+};
+InfoLayout LayOutInfoDialog(const InfoLayoutInput& in);
+
+// The progress dialog: the width that gives the message equal margins, and the button's
+// widening for its caption.
+int ProgressWindowWidth(int border_left, int panel_left, int label_left, int label_width);
+struct ButtonBox {
+  int left = 0;
+  int width = 0;
+  friend bool operator==(const ButtonBox&, const ButtonBox&) = default;
+};
+ButtonBox WidenButton(ButtonBox button, int designed_caption_width, int new_caption_width);
+
+}  // namespace kelvane
