@@ -1,6 +1,8 @@
 #include "store/data_file.h"
 
 #include <algorithm>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "store/text_lines.h"
@@ -64,7 +66,11 @@ DataFileWrite WriteDataFile(FileSystem& files, const std::wstring& path, std::ws
     result.error = created.error;
     return result;
   }
-  const std::vector<std::uint8_t> bytes = EncodeUtf16Le(text);
+  // Encoded without first zeroing the buffer: the text is up to 2 MiB.
+  const std::size_t size = text.size() * 2;
+  const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+  EncodeUtf16Le(text, buffer.get());
+  const std::span<const std::uint8_t> bytes(buffer.get(), size);
   FileResult sized = created.file->SetSize(bytes.size());
   if (!sized.ok()) {
     result.failure = DataFileWrite::Failure::Write;

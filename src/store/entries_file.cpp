@@ -10,6 +10,8 @@
 namespace kelvane {
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr std::size_t kMaxNameLength = 1024;
 constexpr std::size_t kUncut = std::wstring_view::npos;
 constexpr std::uint16_t kDefaultMemory = 512;
@@ -19,7 +21,7 @@ constexpr std::uint16_t kDefaultMemory = 512;
 bool KeyValue(std::wstring_view line, std::wstring_view key, std::size_t cut,
               std::wstring_view& value) {
   if (line.size() <= key.size() + 1 || line[key.size()] != L'=' ||
-      line.compare(0, key.size(), key) != 0) {
+      !std::equal(key.begin(), key.end(), line.begin())) {
     return false;
   }
   value = TrimBlanks(line.substr(key.size() + 1, cut));
@@ -55,47 +57,79 @@ RunMode RunValue(std::wstring_view value, VMType type) {
   return value == third ? RunMode::FullscreenOrHidden : RunMode::Normal;
 }
 
+// The keys are tested in the file's documented order; since each test needs key + "=" at the
+// start of the line, at most one key can match, and the first character picks the candidates.
 void ApplyLine(VMentry& e, std::wstring_view line, const Locale& locale) {
   std::wstring_view v;
   const bool qemu = e.Type == VMType::Qemu;
-  if (KeyValue(line, L"Type", 100, v)) {
-    if (v == kTypeWords[1]) {
-      e.Type = VMType::Qemu;
-    } else {
-      e.Type = VMType::VirtualBox;
-      e.ModeToLoadVM = LoadMode::VMName;
-    }
-  } else if (KeyValue(line, L"ModeToLoadVM", 1024, v)) {
-    if (!qemu) e.ModeToLoadVM = FromWord(kLoadModeWords, v, LoadMode::VMName);
-  } else if (KeyValue(line, L"ExeParams", 10240, v)) {
-    e.ExeParams = v;
-  } else if (KeyValue(line, L"VMID", 1024, v)) {
-    if (!qemu) e.VMID = v;
-  } else if (KeyValue(line, L"PathToVM", 1024, v)) {
-    if (!qemu) e.PathToVM = v;
-  } else if (KeyValue(line, L"VMName", kUncut, v)) {
-    e.VMName = v;
-  } else if (KeyValue(line, L"FirstDriveName", 1024, v)) {
-    e.FirstDriveName = locale.ToCodePage(std::wstring(v));
-  } else if (KeyValue(line, L"SecondDriveName", 1024, v)) {
-    e.SecondDriveName = locale.ToCodePage(std::wstring(v));
-  } else if (KeyValue(line, L"EnableCPUVirtualization", 1024, v)) {
-    e.EnableCPUVirtualization =
-        FromWord(kCpuVirtualizationWords, v, CpuVirtualization::Unchanged);
-  } else if (KeyValue(line, L"InternalHDD", 1024, v)) {
-    e.InternalHDD = v;
-  } else if (KeyValue(line, L"CDDVDName", 1024, v)) {
-    e.CDDVDName = v;
-  } else if (KeyValue(line, L"CDDVDType", 100, v)) {
-    if (v == kCdDvdTypeWords[1]) e.CDDVDType = CdDvdType::File;
-  } else if (KeyValue(line, L"Memory", 5, v)) {
-    e.Memory = MemoryValue(v);
-  } else if (KeyValue(line, L"Audio", 1024, v)) {
-    e.Audio = FromWord(kAudioWords, v, AudioDevice::None);
-  } else if (KeyValue(line, L"Run", 1024, v)) {
-    e.Run = RunValue(v, e.Type);
-  } else if (KeyValue(line, L"Priority", 1024, v)) {
-    e.Priority = FromWord(kPriorityWords, v, ProcessPriority::Normal);
+  switch (line.empty() ? L'\0' : line[0]) {
+    case L'T':
+      if (KeyValue(line, L"Type"sv, 100, v)) {
+        if (v == kTypeWords[1]) {
+          e.Type = VMType::Qemu;
+        } else {
+          e.Type = VMType::VirtualBox;
+          e.ModeToLoadVM = LoadMode::VMName;
+        }
+      }
+      break;
+    case L'M':
+      if (KeyValue(line, L"ModeToLoadVM"sv, 1024, v)) {
+        if (!qemu) e.ModeToLoadVM = FromWord(kLoadModeWords, v, LoadMode::VMName);
+      } else if (KeyValue(line, L"Memory"sv, 5, v)) {
+        e.Memory = MemoryValue(v);
+      }
+      break;
+    case L'E':
+      if (KeyValue(line, L"ExeParams"sv, 10240, v)) {
+        e.ExeParams = v;
+      } else if (KeyValue(line, L"EnableCPUVirtualization"sv, 1024, v)) {
+        e.EnableCPUVirtualization =
+            FromWord(kCpuVirtualizationWords, v, CpuVirtualization::Unchanged);
+      }
+      break;
+    case L'V':
+      if (KeyValue(line, L"VMID"sv, 1024, v)) {
+        if (!qemu) e.VMID = v;
+      } else if (KeyValue(line, L"VMName"sv, kUncut, v)) {
+        e.VMName = v;
+      }
+      break;
+    case L'P':
+      if (KeyValue(line, L"PathToVM"sv, 1024, v)) {
+        if (!qemu) e.PathToVM = v;
+      } else if (KeyValue(line, L"Priority"sv, 1024, v)) {
+        e.Priority = FromWord(kPriorityWords, v, ProcessPriority::Normal);
+      }
+      break;
+    case L'F':
+      if (KeyValue(line, L"FirstDriveName"sv, 1024, v)) {
+        e.FirstDriveName = locale.ToCodePage(v);
+      }
+      break;
+    case L'S':
+      if (KeyValue(line, L"SecondDriveName"sv, 1024, v)) {
+        e.SecondDriveName = locale.ToCodePage(v);
+      }
+      break;
+    case L'I':
+      if (KeyValue(line, L"InternalHDD"sv, 1024, v)) e.InternalHDD = v;
+      break;
+    case L'C':
+      if (KeyValue(line, L"CDDVDName"sv, 1024, v)) {
+        e.CDDVDName = v;
+      } else if (KeyValue(line, L"CDDVDType"sv, 100, v)) {
+        if (v == kCdDvdTypeWords[1]) e.CDDVDType = CdDvdType::File;
+      }
+      break;
+    case L'A':
+      if (KeyValue(line, L"Audio"sv, 1024, v)) e.Audio = FromWord(kAudioWords, v, AudioDevice::None);
+      break;
+    case L'R':
+      if (KeyValue(line, L"Run"sv, 1024, v)) e.Run = RunValue(v, e.Type);
+      break;
+    default:
+      break;
   }
 }
 
@@ -103,46 +137,47 @@ void AppendLine(std::wstring& text, std::wstring_view key, std::wstring_view val
   text.append(key);
   text += L'=';
   text.append(value);
-  text.append(L"\r\n");
+  text += L'\r';
+  text += L'\n';
 }
 
 void AppendRecord(std::wstring& text, const VMentry& e, bool second_drives,
                   bool cpu_virtualization, const Locale& locale) {
   text += L'[';
   text.append(e.Name);
-  text.append(L"]\r\n");
+  text.append(L"]\r\n"sv);
   if (e.Type == VMType::Qemu) {
-    AppendLine(text, L"Type", kTypeWords[1]);
-    AppendLine(text, L"ExeParams", e.ExeParams);
-    AppendLine(text, L"VMName", e.VMName);
-    AppendLine(text, L"FirstDriveName", locale.FromCodePage(e.FirstDriveName));
+    AppendLine(text, L"Type"sv, kTypeWords[1]);
+    AppendLine(text, L"ExeParams"sv, e.ExeParams);
+    AppendLine(text, L"VMName"sv, e.VMName);
+    AppendLine(text, L"FirstDriveName"sv, locale.FromCodePage(e.FirstDriveName));
     if (second_drives) {
-      AppendLine(text, L"SecondDriveName", locale.FromCodePage(e.SecondDriveName));
+      AppendLine(text, L"SecondDriveName"sv, locale.FromCodePage(e.SecondDriveName));
     }
-    AppendLine(text, L"InternalHDD", e.InternalHDD);
-    AppendLine(text, L"CDDVDName", e.CDDVDName);
-    AppendLine(text, L"CDDVDType",
+    AppendLine(text, L"InternalHDD"sv, e.InternalHDD);
+    AppendLine(text, L"CDDVDName"sv, e.CDDVDName);
+    AppendLine(text, L"CDDVDType"sv,
                kCdDvdTypeWords[e.CDDVDType == CdDvdType::File ? 1 : 0]);
-    AppendLine(text, L"Memory", std::to_wstring(e.Memory));
-    AppendLine(text, L"Audio", AudioWord(e.Audio));
+    AppendLine(text, L"Memory"sv, std::to_wstring(e.Memory));
+    AppendLine(text, L"Audio"sv, AudioWord(e.Audio));
   } else {
-    AppendLine(text, L"Type", kTypeWords[0]);
-    AppendLine(text, L"ModeToLoadVM", LoadModeWord(e.ModeToLoadVM));
-    AppendLine(text, L"ExeParams", e.ExeParams);
-    AppendLine(text, L"VMID", e.VMID);
-    AppendLine(text, L"VMName", e.VMName);
-    AppendLine(text, L"PathToVM", e.PathToVM);
-    AppendLine(text, L"FirstDriveName", locale.FromCodePage(e.FirstDriveName));
+    AppendLine(text, L"Type"sv, kTypeWords[0]);
+    AppendLine(text, L"ModeToLoadVM"sv, LoadModeWord(e.ModeToLoadVM));
+    AppendLine(text, L"ExeParams"sv, e.ExeParams);
+    AppendLine(text, L"VMID"sv, e.VMID);
+    AppendLine(text, L"VMName"sv, e.VMName);
+    AppendLine(text, L"PathToVM"sv, e.PathToVM);
+    AppendLine(text, L"FirstDriveName"sv, locale.FromCodePage(e.FirstDriveName));
     if (second_drives) {
-      AppendLine(text, L"SecondDriveName", locale.FromCodePage(e.SecondDriveName));
+      AppendLine(text, L"SecondDriveName"sv, locale.FromCodePage(e.SecondDriveName));
     }
     if (cpu_virtualization) {
-      AppendLine(text, L"EnableCPUVirtualization",
+      AppendLine(text, L"EnableCPUVirtualization"sv,
                  CpuVirtualizationWord(e.EnableCPUVirtualization));
     }
   }
-  AppendLine(text, L"Run", RunWord(e.Run, e.Type));
-  AppendLine(text, L"Priority", PriorityWord(e.Priority));
+  AppendLine(text, L"Run"sv, RunWord(e.Run, e.Type));
+  AppendLine(text, L"Priority"sv, PriorityWord(e.Priority));
 }
 
 }  // namespace
@@ -166,8 +201,10 @@ void CleanQemuParameters(std::wstring& p) {
 
 void ParseEntries(std::wstring_view text, EntryList& entries, const Locale& locale) {
   const std::size_t first_new = entries.size();
+  // A record of a realistic file takes a few hundred characters; the guess saves regrowing.
+  entries.reserve(first_new + text.size() / 512);
   bool has_current = false;
-  for (std::wstring_view line : SplitDataLines(text)) {
+  ForEachDataLine(text, [&](std::wstring_view line) {
     if (line.size() > 2 && line.front() == L'[' && line.back() == L']') {
       const std::wstring_view name =
           TrimBlanks(line.substr(1, std::min(line.size() - 2, kMaxNameLength)));
@@ -175,10 +212,10 @@ void ParseEntries(std::wstring_view text, EntryList& entries, const Locale& loca
         entries.emplace_back().Name = name;
         has_current = true;
       }
-      continue;
+    } else if (has_current) {
+      ApplyLine(entries.back(), line, locale);
     }
-    if (has_current) ApplyLine(entries.back(), line, locale);
-  }
+  });
   for (std::size_t i = first_new; i < entries.size(); ++i) {
     if (entries[i].Type == VMType::Qemu) CleanQemuParameters(entries[i].ExeParams);
   }
@@ -186,7 +223,16 @@ void ParseEntries(std::wstring_view text, EntryList& entries, const Locale& loca
 
 std::wstring EntriesText(const EntryList& entries, bool second_drives, bool cpu_virtualization,
                          const Locale& locale) {
-  std::wstring text(1, L'\xFEFF');
+  // One allocation: the fixed part of a record stays below 400 characters.
+  std::size_t size = 1;
+  for (const VMentry& e : entries) {
+    size += 400 + e.Name.size() + e.VMID.size() + e.VMName.size() + e.PathToVM.size() +
+            e.ExeParams.size() + e.FirstDriveName.size() + e.SecondDriveName.size() +
+            e.InternalHDD.size() + e.CDDVDName.size();
+  }
+  std::wstring text;
+  text.reserve(size);
+  text += L'\xFEFF';
   for (const VMentry& e : entries) {
     AppendRecord(text, e, second_drives, cpu_virtualization, locale);
   }

@@ -10,15 +10,37 @@ namespace kelvane {
 // Characters at or below the blank (blanks, tabs, control characters) count as blanks.
 inline bool IsBlank(wchar_t c) { return c <= L' '; }
 
-std::wstring_view TrimBlanks(std::wstring_view text);
+inline std::wstring_view TrimBlanks(std::wstring_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
 
 // The lines of a data file's text: the first character (the U+FEFF mark) is skipped whatever
 // it is; every CR ends a line and a LF right after it belongs to that line end; text after the
 // last CR is a final line. Every line is trimmed of blanks. The views point into `text`.
+template <typename Visit>
+void ForEachDataLine(std::wstring_view text, Visit&& visit) {
+  const std::size_t size = text.size();
+  std::size_t start = 1;
+  while (start < size) {
+    std::size_t cr = text.find(L'\r', start);
+    if (cr == std::wstring_view::npos) cr = size;
+    visit(TrimBlanks(text.substr(start, cr - start)));
+    if (cr == size) return;
+    start = cr + 1;
+    if (start < size && text[start] == L'\n') ++start;
+  }
+}
+
 std::vector<std::wstring_view> SplitDataLines(std::wstring_view text);
 
 // UTF-16 little-endian, one code unit per wchar_t (an odd last byte is dropped).
 std::wstring DecodeUtf16Le(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> EncodeUtf16Le(std::wstring_view text);
+// The same into `out`, which holds 2 * text.size() bytes.
+void EncodeUtf16Le(std::wstring_view text, std::uint8_t* out);
 
 }  // namespace kelvane

@@ -28,22 +28,6 @@ std::wstring NamePart(const std::wstring& path) {
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-const wchar_t* CallName(FsCall call) {
-  switch (call) {
-    case FsCall::ReadFile: return L"ReadFile";
-    case FsCall::OpenForReading: return L"OpenForReading";
-    case FsCall::CreateForWriting: return L"CreateForWriting";
-    case FsCall::Size: return L"Size";
-    case FsCall::Read: return L"Read";
-    case FsCall::SetSize: return L"SetSize";
-    case FsCall::Write: return L"Write";
-    case FsCall::RemoveFile: return L"RemoveFile";
-    case FsCall::RenameFile: return L"RenameFile";
-    case FsCall::MakeDirectory: return L"MakeDirectory";
-  }
-  return L"?";
-}
-
 }  // namespace
 
 class FakeFileSystem::Handle : public OpenFile {

@@ -12,17 +12,19 @@ wchar_t Upper(wchar_t c) {
 
 }  // namespace
 
-std::wstring FakeLocale::FromCodePage(const std::string& text) const {
-  std::wstring wide;
-  wide.reserve(text.size());
-  for (char c : text) wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
+std::wstring FakeLocale::FromCodePage(std::string_view text) const {
+  std::wstring wide(text.size(), L'\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(text[i]));
+  }
   return wide;
 }
 
-std::string FakeLocale::ToCodePage(const std::wstring& text) const {
-  std::string narrow;
-  narrow.reserve(text.size());
-  for (wchar_t c : text) narrow += static_cast<char>(c <= 0xFF ? c : L'?');
+std::string FakeLocale::ToCodePage(std::wstring_view text) const {
+  std::string narrow(text.size(), '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    narrow[i] = static_cast<char>(text[i] <= 0xFF ? text[i] : L'?');
+  }
   return narrow;
 }
 

@@ -13,8 +13,8 @@ class FakeLocale : public Locale {
   void SetDecimalSeparator(wchar_t separator) { separator_ = separator; }
 
   wchar_t DecimalSeparator() const override { return separator_; }
-  std::wstring FromCodePage(const std::string& text) const override;
-  std::string ToCodePage(const std::wstring& text) const override;
+  std::wstring FromCodePage(std::string_view text) const override;
+  std::string ToCodePage(std::wstring_view text) const override;
   bool SameTextIgnoringCase(const std::wstring& a, const std::wstring& b) const override;
 
  private:

@@ -63,7 +63,10 @@ TEST(ConfigurationLoadTest, ValueRules) {
       {"an unknown line", ConfigText({L"Nothing=1"}), nullptr, kFullHd,
        [](const Loaded& l) {
          EXPECT_TRUE(l.result);
-         EXPECT_EQ(l.settings, (Settings{.Left = 574, .Top = 397}));
+         Settings expected;
+         expected.Left = 574;
+         expected.Top = 397;
+         EXPECT_EQ(l.settings, expected);
        }},
       {"Width and Height: minimum, work area, unparsable keeps",
        ConfigText({L"Width=100", L"Height=5000"}), nullptr, kFullHd,

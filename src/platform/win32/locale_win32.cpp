@@ -10,7 +10,7 @@ wchar_t Win32Locale::DecimalSeparator() const {
   return buffer[0];
 }
 
-std::wstring Win32Locale::FromCodePage(const std::string& text) const {
+std::wstring Win32Locale::FromCodePage(std::string_view text) const {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());
   const int n = ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
@@ -20,7 +20,7 @@ std::wstring Win32Locale::FromCodePage(const std::string& text) const {
   return wide;
 }
 
-std::string Win32Locale::ToCodePage(const std::wstring& text) const {
+std::string Win32Locale::ToCodePage(std::wstring_view text) const {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());
   const int n = ::WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, nullptr, nullptr);

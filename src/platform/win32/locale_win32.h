@@ -6,8 +6,8 @@ namespace kelvane::win32 {
 class Win32Locale : public Locale {
  public:
   wchar_t DecimalSeparator() const override;
-  std::wstring FromCodePage(const std::string& text) const override;
-  std::string ToCodePage(const std::wstring& text) const override;
+  std::wstring FromCodePage(std::string_view text) const override;
+  std::string ToCodePage(std::wstring_view text) const override;
   bool SameTextIgnoringCase(const std::wstring& a, const std::wstring& b) const override;
 };
 
