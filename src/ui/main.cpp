@@ -23,6 +23,7 @@
 #include "platform/win32/top_level_windows_win32.h"
 #include "platform/win32/unique_handle.h"
 #include "ui/main_form.h"
+#include "ui/message_box_centring.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   win32::Win32InstanceMapping mapping;
   win32::Win32AdministratorCheck administrator;
   win32::Win32TopLevelWindows windows;
-  win32::Win32MessageBoxes boxes;
+  win32::Win32MessageBoxes system_boxes;
+  CentringMessageBoxes boxes(system_boxes);
   StartupServices services{environment, files, desktop, mapping, administrator, windows, boxes};
 
   StartupState state;
@@ -68,7 +70,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   win32::Win32ProgramResources resources;
   win32::Win32DiskService disks;
   ProgramData data({files, boxes, error_texts, locale, fonts, resources, disks}, state);
-  MainForm form(instance, services, data);
+  MainForm form(instance, services, data, boxes);
   WindowList window_list;
   int exit_code = 0;
   RunStartup(services, form, state, window_list, exit_code);

@@ -1,58 +1,49 @@
 #include "ui/main_form.h"
 
-#include <commctrl.h>
 #include <shellapi.h>
-
-#include <array>
 
 #include "app/app_info.h"
 #include "drives/system_drive.h"
 #include "lang/language.h"
 #include "lang/main_window_texts.h"
 #include "platform/environment.h"
+#include "ui/model/layout.h"
+#include "ui/model/web_page.h"
+#include "ui/resource_ids.h"
+#include "ui/speed_button.h"
 
 namespace kelvane {
 namespace {
 
 constexpr wchar_t kPropThis[] = L"Kelvane.MainForm";
+constexpr char kListFontName[] = "Tahoma";
 
 struct ButtonSpec {
   MainCommand id;
-  const char* key;
-  const char* english;
+  const wchar_t* caption;
+  int glyph;
 };
 constexpr std::array<ButtonSpec, 6> kButtons{{
-    {kIdStart, "Start", "Start"},
-    {kIdAdd, "Add", "Add"},
-    {kIdEdit, "Edit", "Edit"},
-    {kIdDelete, "Delete", "Delete"},
-    {kIdOptions, "Options", "Options"},
-    {kIdExit, "Exit", "Exit"},
-}};
-
-constexpr char kListFontName[] = "Tahoma";
-
-struct ColumnSpec {
-  const wchar_t* caption;
-  int width;
-  int format;
-  int tag;
-};
-// Icon column, number column, then Name, VM name and Drive as designed.
-constexpr std::array<ColumnSpec, 5> kColumns{{
-    {L"", 22, LVCFMT_LEFT, -100},
-    {L"#", 25, LVCFMT_CENTER, 0},
-    {L"Name", 200, LVCFMT_LEFT, 1},
-    {L"VM name", 150, LVCFMT_LEFT, 2},
-    {L"Drive", 250, LVCFMT_LEFT, 3},
+    {kIdStart, L"Start", IDI_BUTTON_START},
+    {kIdAdd, L"Add", IDI_BUTTON_ADD},
+    {kIdEdit, L"Edit", IDI_BUTTON_EDIT},
+    {kIdDelete, L"Delete", IDI_BUTTON_DELETE},
+    {kIdOptions, L"Options", IDI_BUTTON_OPTIONS},
+    {kIdExit, L"Exit", IDI_BUTTON_EXIT},
 }};
 
 MainForm* FromWindow(HWND hwnd) { return static_cast<MainForm*>(::GetPropW(hwnd, kPropThis)); }
 
 }  // namespace
 
-MainForm::MainForm(HINSTANCE instance, const StartupServices& services, ProgramData& data)
-    : instance_(instance), services_(services), data_(data) {}
+MainForm::MainForm(HINSTANCE instance, const StartupServices& services, ProgramData& data,
+                   CentringMessageBoxes& boxes)
+    : instance_(instance),
+      services_(services),
+      data_(data),
+      boxes_(boxes),
+      model_(data.entries(), data.index(), data.settings(), data.headers(), data.locale()),
+      list_view_(model_, data.settings()) {}
 
 MainForm::~MainForm() {
   if (main_) ::DestroyWindow(main_);
@@ -77,7 +68,7 @@ bool MainForm::RegisterClasses(HINSTANCE instance) {
   main.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   main.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   main.lpszClassName = kMainWindowClass.data();
-  return ::RegisterClassExW(&app) != 0 && ::RegisterClassExW(&main) != 0;
+  return ::RegisterClassExW(&app) != 0 && ::RegisterClassExW(&main) != 0 && RegisterSpeedButton(instance);
 }
 
 bool MainForm::Create(StartupState& state) {
@@ -110,26 +101,22 @@ bool MainForm::Create(StartupState& state) {
   if (state.configuration_loaded) {
     const Settings& s = data_.settings();
     state.default_bounds = {s.Left, s.Top, s.Width, s.Height, s.Maximized};
+    if (!s.AutomaticFont) list_view_.ApplyFont(true);
   }
   if (!data_.LoadLanguage(owner)) return false;
   ApplyLanguageTexts();
   LayOut();
   data_.LoadEntries(owner);
-  FillList();
+  list_view_.UseDesignedColumns(header_captions_, NumberColumnDefaultWidth());
+  list_view_.Select(data_.settings().LastSelected);
   AppendSystemMenu();
-  escape_closes_ = data_.settings().EscapeKeyClosesMain;
+  BuildMenus();
   return true;
 }
 
 int MainForm::NumberColumnDefaultWidth() const {
-  // Three digit widths of the list's font: "0" plus two more.
-  HDC dc = ::GetDC(list_);
-  HGDIOBJ old = ::SelectObject(dc, list_font_.get());
-  SIZE digit{};
-  ::GetTextExtentPoint32W(dc, L"0", 1, &digit);
-  ::SelectObject(dc, old);
-  ::ReleaseDC(list_, dc);
-  return 3 * digit.cx;
+  // "0" plus two more digit widths of the list's font.
+  return list_view_.TextWidth(L"0") + 2 * list_view_.TextWidth(L"0");
 }
 
 void MainForm::ApplyLanguageTexts() {
@@ -145,44 +132,22 @@ void MainForm::ApplyLanguageTexts() {
   metrics.list_left = list_margin_;
   metrics.border = origin.x - window.left;
   metrics.show_second_drive_option = data_.settings().ShowSecondDriveOption;
-  for (const ColumnSpec& c : kColumns) metrics.column_tags.push_back(c.tag);
+  metrics.column_tags = model_.columns();
   const MainWindowTexts texts = ComputeMainWindowTexts(data_.language(), metrics);
   if (texts.button_width) button_width_ = *texts.button_width;
   if (texts.button_margin) button_margin_ = *texts.button_margin;
   for (std::size_t i = 0; i < kButtons.size(); ++i) {
-    ::SetWindowTextW(button(kButtons[i].id), texts.button_captions[i].c_str());
+    HWND b = button(kButtons[i].id);
+    ::SetWindowTextW(b, texts.button_captions[i].c_str());
+    ::SendMessageW(b, kSpeedButtonSetMargin, static_cast<WPARAM>(button_margin_), 0);
   }
-  for (std::size_t i = 0; i < texts.column_captions.size(); ++i) {
-    if (!texts.column_captions[i]) continue;
-    LVCOLUMNW column{};
-    column.mask = LVCF_TEXT;
-    column.pszText = const_cast<wchar_t*>(texts.column_captions[i]->c_str());
-    ListView_SetColumn(list_, static_cast<int>(i), &column);
+  for (std::size_t i = 0; i < 4; ++i) header_captions_[i + 1] = texts.header_menu_captions[i];
+  list_menu_captions_ = texts.list_menu_captions;
+  for (std::size_t c = 0; c < texts.column_captions.size(); ++c) {
+    if (texts.column_captions[c]) list_view_.SetColumnCaption(static_cast<int>(c), *texts.column_captions[c]);
   }
-}
-
-void MainForm::FillList() {
-  ListView_DeleteAllItems(list_);
-  const EntryList& entries = data_.entries();
-  const int count = static_cast<int>(entries.size());
-  for (int i = 0; i < count; ++i) {
-    const VMentry& e = entries[i];
-    std::wstring number = std::to_wstring(i + 1);
-    if (count > 9 && i < 9) number = L"0" + number;
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = i;
-    item.pszText = const_cast<wchar_t*>(L"");
-    ListView_InsertItem(list_, &item);
-    const std::wstring drive = data_.locale().FromCodePage(e.FirstDriveName);
-    const std::wstring* cells[] = {&number, &e.Name, &e.VMName, &drive};
-    for (int c = 0; c < 4; ++c) ListView_SetItemText(list_, i, c + 1, const_cast<wchar_t*>(cells[c]->c_str()));
-  }
-  const int selected = data_.settings().LastSelected;
-  if (selected >= 0 && selected < count) {
-    ListView_SetItemState(list_, selected, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    ListView_EnsureVisible(list_, selected, FALSE);
-  }
+  if (list_popup_) BuildMenus();
+  if (::IsWindowVisible(main_)) ResizeHandling();
 }
 
 MainWindowState MainForm::CurrentWindowState() const {
@@ -197,18 +162,10 @@ MainWindowState MainForm::CurrentWindowState() const {
     const WindowBounds& n = state_->restore_bounds;
     w.restore_bounds = {n.left, n.top, n.left + n.width, n.top + n.height};
   }
-  WINDOWPLACEMENT placement{};
-  placement.length = sizeof(placement);
-  if (w.show != MainWindowState::Show::Normal && ::GetWindowPlacement(main_, &placement)) {
-    const RECT& n = placement.rcNormalPosition;
-    w.restore_bounds = {n.left, n.top, n.right, n.bottom};
-  }
   w.remember_maximized = remember_maximized_;
   w.work_area = services_.desktop.WorkArea();
-  for (int i = 0; i < static_cast<int>(kColumns.size()); ++i) {
-    w.columns.push_back({kColumns[i].tag, ListView_GetColumnWidth(list_, i)});
-  }
-  w.selection = ListView_GetNextItem(list_, -1, LVNI_SELECTED);
+  w.columns = list_view_.ColumnStates();
+  w.selection = list_view_.Selected();
   return w;
 }
 
@@ -216,37 +173,17 @@ void MainForm::CreateControls() {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof(metrics);
   ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
-  LOGFONTW list_font{};
-  list_font.lfHeight = -13;
-  list_font.lfCharSet = DEFAULT_CHARSET;
-  ::lstrcpynW(list_font.lfFaceName, L"Tahoma", LF_FACESIZE);
-  list_font_.reset(::CreateFontIndirectW(&list_font));
+  button_font_.reset(::CreateFontIndirectW(&metrics.lfMessageFont));
   LOGFONTW bold = metrics.lfMessageFont;
   bold.lfWeight = FW_BOLD;
   bold_font_.reset(::CreateFontIndirectW(&bold));
-  HFONT gui_font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
 
-  list_ = ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
-                                LVS_SHOWSELALWAYS,
-                            0, 0, 10, 10, main_, reinterpret_cast<HMENU>(kIdList), instance_, nullptr);
-  ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_SUBITEMIMAGES);
-  ::SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(list_font_.get()), FALSE);
-  for (int i = 0; i < static_cast<int>(kColumns.size()); ++i) {
-    LVCOLUMNW column{};
-    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-    column.pszText = const_cast<wchar_t*>(kColumns[i].caption);
-    column.cx = kColumns[i].width;
-    column.fmt = kColumns[i].format;
-    ListView_InsertColumn(list_, i, &column);
-  }
+  list_view_.Create(main_, kIdList, instance_, [this](UINT vk) { return OnListKey(vk); });
+  const int glyph = ArtworkSize();
   for (const ButtonSpec& b : kButtons) {
-    HWND button = ::CreateWindowExW(0, WC_BUTTONW, std::wstring(b.english, b.english + strlen(b.english)).c_str(),
-                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0,
-                                    button_width_, button_height_, main_,
-                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(b.id)), instance_, nullptr);
-    ::SendMessageW(button, WM_SETFONT,
-                   reinterpret_cast<WPARAM>(b.id == kIdStart ? bold_font_.get() : gui_font), FALSE);
+    HWND w = CreateSpeedButton(main_, b.id, b.caption, LoadArtwork(instance_, b.glyph, glyph), glyph, instance_);
+    ::SendMessageW(w, WM_SETFONT,
+                   reinterpret_cast<WPARAM>(b.id == kIdStart ? bold_font_.get() : button_font_.get()), FALSE);
   }
 }
 
@@ -261,7 +198,8 @@ void MainForm::AppendSystemMenu() {
 }
 
 void MainForm::LayOut() {
-  if (!main_ || !list_) return;
+  HWND list = list_view_.handle();
+  if (!main_ || !list) return;
   RECT client{};
   ::GetClientRect(main_, &client);
   RECT window{};
@@ -274,24 +212,38 @@ void MainForm::LayOut() {
   const int list_height = client.bottom - 2 * list_top;
   const int list_width = static_cast<int>(cw - button_width_ * 11.0 / 9.0 - list_margin_ + border + 0.5);
   const int buttons_left = static_cast<int>(cw - button_width_ * 10.0 / 9.0 + border + 0.5);
-  ::MoveWindow(list_, list_margin_, list_top, list_width, list_height, TRUE);
-  // Start at the list's top, Exit at its bottom, the others spread evenly between.
-  const int count = static_cast<int>(kButtons.size());
-  const int span = list_height - button_height_;
-  for (int i = 0; i < count; ++i) {
-    const int top = list_top + (count > 1 ? span * i / (count - 1) : 0);
+  ::MoveWindow(list, list_margin_, list_top, list_width, list_height, TRUE);
+  // Start keeps its top, Exit sits at the list's bottom; the others at fifths between them.
+  const int exit_top = list_top + list_height - button_height_;
+  const std::vector<int> middle = MiddleButtonTops(list_top, exit_top);
+  for (std::size_t i = 0; i < kButtons.size(); ++i) {
+    const int top = i == 0 ? list_top : i == kButtons.size() - 1 ? exit_top : middle[i - 1];
     ::MoveWindow(button(kButtons[i].id), buttons_left, top, button_width_, button_height_, TRUE);
   }
 }
 
+void MainForm::ResizeHandling() {
+  LayOut();
+  list_view_.ApplyWidths(ShareColumns(list_view_.ColumnBoxes(), list_view_.ClientWidth()));
+}
+
+void MainForm::RebuildColumns() { list_view_.RebuildColumns(header_captions_); }
+
 WindowHandle MainForm::ApplicationWindow() const { return reinterpret_cast<WindowHandle>(application_); }
 const Language& MainForm::CurrentLanguage() const { return data_.language(); }
 bool MainForm::MaximizedSetting() const { return data_.settings().Maximized; }
-bool MainForm::EscapeKeyClosesMain() const { return escape_closes_; }
+bool MainForm::EscapeKeyClosesMain() const { return data_.settings().EscapeKeyClosesMain; }
 void MainForm::DisableSaving() { saving_enabled_ = false; }
 
 void MainForm::PrepareColumns(bool configuration_loaded) {
-  if (!configuration_loaded) ListView_SetColumnWidth(list_, 1, NumberColumnDefaultWidth());
+  if (configuration_loaded) {
+    RebuildColumns();
+  } else if (model_.NumberColumnFirst()) {
+    const int width = NumberColumnDefaultWidth();
+    list_view_.SetColumnLimits(1, width, width);
+    ListView_SetColumnWidth(list_view_.handle(), 1, width);
+  }
+  list_view_.Select(data_.settings().LastSelected);
 }
 
 void MainForm::ProbeVirtualBoxVersion() {}
@@ -302,6 +254,8 @@ WindowBounds MainForm::Show(const WindowBounds& bounds) {
   ::ShowWindow(application_, SW_SHOWNA);
   ::ShowWindow(main_, SW_SHOW);
   ::SetForegroundWindow(main_);
+  ::SetFocus(list_view_.handle());
+  ResizeHandling();
   RECT r{};
   ::GetWindowRect(main_, &r);
   return {r.left, r.top, r.right - r.left, r.bottom - r.top, false};
@@ -312,35 +266,39 @@ void MainForm::Maximize() {
   ::SetActiveWindow(application_);
 }
 
-void MainForm::RemoveEscapeShortcut() { escape_closes_ = false; }
-void MainForm::SetRememberMaximized(bool remember) { remember_maximized_ = remember; }
+void MainForm::RemoveEscapeShortcut() { list_menu_.RemoveEscapeShortcut(); }
+
+void MainForm::SetRememberMaximized(bool remember) {
+  remember_maximized_ = remember;
+  if (state_) state_->remember_maximized = remember;
+}
 
 int MainForm::RunMessageLoop() {
   MSG msg;
   while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && escape_closes_ &&
-        (msg.hwnd == main_ || ::IsChild(main_, msg.hwnd))) {
-      ::DestroyWindow(main_);
-      continue;
-    }
-    if (::IsDialogMessageW(main_, &msg)) continue;
+    if (main_ && ::IsDialogMessageW(main_, &msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
   return static_cast<int>(msg.wParam);
 }
 
-void MainForm::OnCommand(UINT id) {
-  if (id == kIdExit) ::DestroyWindow(main_);
-}
-
-void MainForm::OnDestroy() {
-  if (saving_enabled_ && state_) {
-    const WindowHandle owner = reinterpret_cast<WindowHandle>(application_);
-    data_.SaveEntries(owner);
-    data_.SaveConfiguration(CurrentWindowState(), owner);
+bool MainForm::OnSystemCommand(WPARAM command) {
+  for (const SystemMenuItem& item : kSystemMenuItems) {
+    if ((command & 0xFFFF) == item.id) {
+      OpenWebPage(Owner(), {item.addresses.begin(), item.addresses.end()}, internet_, boxes_,
+                  data_.language());
+      return true;
+    }
   }
-  ::PostQuitMessage(0);
+  // Only the plain commands: the restore bounds are the window's normal bounds.
+  if ((command == SC_MINIMIZE || command == SC_MAXIMIZE) && state_ && !::IsIconic(main_) && !::IsZoomed(main_)) {
+    RECT r{};
+    ::GetWindowRect(main_, &r);
+    state_->restore_bounds = {r.left, r.top, r.right - r.left, r.bottom - r.top, false};
+    if (command == SC_MAXIMIZE) SetRememberMaximized(true);
+  }
+  return false;
 }
 
 LRESULT CALLBACK MainForm::ApplicationProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -376,12 +334,12 @@ LRESULT MainForm::HandleMain(UINT msg, WPARAM wp, LPARAM lp) {
       CreateControls();
       return 0;
     case WM_SIZE:
-      LayOut();
+      ResizeHandling();
       return 0;
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lp);
       info->ptMinTrackSize.x = 400;
-      if (list_) {
+      if (list_view_.handle()) {
         RECT window{}, client{};
         ::GetWindowRect(main_, &window);
         ::GetClientRect(main_, &client);
@@ -393,17 +351,43 @@ LRESULT MainForm::HandleMain(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
       OnCommand(LOWORD(wp));
       return 0;
+    case WM_NOTIFY:
+      return OnListNotify(reinterpret_cast<NMHDR*>(lp));
+    case WM_CONTEXTMENU:
+      OnContextMenu(reinterpret_cast<HWND>(wp), static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp)));
+      return 0;
     case WM_SYSCOMMAND:
-      for (const SystemMenuItem& item : kSystemMenuItems) {
-        if ((wp & 0xFFFF) == item.id) {
-          ::ShellExecuteW(main_, L"open", item.address, nullptr, nullptr, SW_SHOWNORMAL);
-          return 0;
-        }
-      }
+      if (OnSystemCommand(wp)) return 0;
       break;
+    case WM_ACTIVATE:
+    case WM_ENTERIDLE:
+      // The row shades depend on the focus: repaint on every activation change.
+      if (::IsWindowVisible(main_)) ::InvalidateRect(list_view_.handle(), nullptr, FALSE);
+      break;
+    case WM_LBUTTONDOWN:
+      // The window's body drags the window.
+      ::ReleaseCapture();
+      ::SendMessageW(main_, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (dragging_) DragOver({static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))}, false);
+      return 0;
+    case WM_LBUTTONUP:
+      if (dragging_) DragOver({static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))}, true);
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (dragging_) EndRowDrag();
+      return 0;
+    case kCentreMessageBox:
+      CentreOwnedMessageBox(main_, boxes_.caption_slot(), services_.windows, services_.desktop);
+      return 0;
     case WM_DESTROY:
+      if (saving_enabled_ && state_) {
+        data_.SaveEntries(reinterpret_cast<WindowHandle>(application_));
+        data_.SaveConfiguration(CurrentWindowState(), reinterpret_cast<WindowHandle>(application_));
+      }
       ::RemovePropW(main_, kPropThis);
-      OnDestroy();
+      ::PostQuitMessage(0);
       main_ = nullptr;
       return 0;
   }

@@ -43,6 +43,8 @@ class MainList {
            std::vector<HeaderItem>& headers, const Locale& locale);
 
   int count() const { return static_cast<int>(entries_.size()); }
+  std::vector<HeaderItem>& headers() { return headers_; }
+  const Settings& settings() const { return settings_; }
   // Tags of the list's columns, left to right; column 0 is the icon column.
   const std::vector<int>& columns() const { return columns_; }
   // The column showing `tag`, -1 when none does.

@@ -16,6 +16,7 @@
 #include "platform/win32/message_box_win32.h"
 #include "platform/win32/top_level_windows_win32.h"
 #include "ui/main_form.h"
+#include "ui/message_box_centring.h"
 
 namespace kelvane {
 namespace {
@@ -40,7 +41,8 @@ struct Program {
   win32::Win32InstanceMapping mapping;
   win32::Win32AdministratorCheck administrator;
   win32::Win32TopLevelWindows windows;
-  win32::Win32MessageBoxes boxes;
+  win32::Win32MessageBoxes system_boxes;
+  CentringMessageBoxes boxes{system_boxes};
   StartupServices services{environment, files, desktop, mapping, administrator, windows, boxes};
   win32::Win32ErrorTexts error_texts;
   win32::Win32Locale locale;
@@ -49,7 +51,7 @@ struct Program {
   win32::Win32DiskService disks;
   StartupState state;
   ProgramData data{{files, boxes, error_texts, locale, fonts, resources, disks}, state};
-  MainForm form{::GetModuleHandleW(nullptr), services, data};
+  MainForm form{::GetModuleHandleW(nullptr), services, data, boxes};
 
   Program() {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};

@@ -1,0 +1,167 @@
+#include "ui/info_mess_form.h"
+
+#include <commctrl.h>
+#include <mmsystem.h>
+
+#include "ui/model/layout.h"
+
+namespace kelvane {
+namespace {
+
+constexpr wchar_t kClass[] = L"TfrmInfoMess";
+constexpr int kClientWidth = 340;
+constexpr int kClientHeight = 110;
+constexpr int kImageLeft = 8;
+constexpr int kImageTop = 8;
+constexpr int kLabelLeft = 56;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonTop = kClientHeight - kButtonHeight - 8;
+constexpr int kCheckId = 100;
+
+}  // namespace
+
+InfoMessForm::InfoMessForm(HINSTANCE instance, const Desktop& desktop)
+    : instance_(instance), desktop_(desktop) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = &InfoMessForm::Proc;
+  wc.hInstance = instance;
+  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kClass;
+  ::RegisterClassExW(&wc);
+}
+
+void InfoMessForm::LayOut(const InfoRequest& request) {
+  // The message sized to its text.
+  HDC dc = ::GetDC(label_);
+  HGDIOBJ old = ::SelectObject(dc, font_.get());
+  RECT text{0, 0, 0, 0};
+  ::DrawTextW(dc, request.message.c_str(), -1, &text, DT_CALCRECT | DT_NOPREFIX);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(label_, dc);
+  ::MoveWindow(label_, kLabelLeft, kImageTop, text.right, text.bottom, FALSE);
+
+  RECT window{}, client{};
+  ::GetWindowRect(window_, &window);
+  ::GetClientRect(window_, &client);
+  const int frame_width = (window.right - window.left) - client.right;
+  InfoLayoutInput in;
+  in.image_left = kImageLeft;
+  in.image_top = kImageTop;
+  in.label_left = kLabelLeft;
+  in.label_width = text.right;
+  in.label_height = text.bottom;
+  in.button_width = kButtonWidth;
+  in.window_height = window.bottom - window.top;
+  in.button_top = kButtonTop;
+  const InfoLayout layout = LayOutInfoDialog(in);
+  const int width = layout.client_width + frame_width;
+  const int height = layout.window_height;
+  const int client_height = height - ((window.bottom - window.top) - client.bottom);
+  // OK and the check box keep their distance to the bottom edge.
+  const int button_top = client_height - (kClientHeight - kButtonTop);
+  ::MoveWindow(ok_, layout.button_left, button_top, kButtonWidth, kButtonHeight, FALSE);
+  ::MoveWindow(check_, kImageLeft, button_top + 4, layout.button_left - kImageLeft - 4, 17, FALSE);
+
+  // Centred on the editor or the main window, inside the work area.
+  RECT owner{};
+  HWND centre_on = reinterpret_cast<HWND>(request.centre_on);
+  if (!centre_on || !::GetWindowRect(centre_on, &owner)) {
+    const Rect area = desktop_.WorkArea();
+    owner = {area.left, area.top, area.right, area.bottom};
+  }
+  const Point p = CentreOn({owner.left, owner.top, owner.right, owner.bottom}, width, height, desktop_.WorkArea());
+  ::SetWindowPos(window_, nullptr, p.x, p.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void InfoMessForm::OnActivate() {
+  ::InvalidateRect(window_, nullptr, TRUE);
+  if (sounded_) return;
+  sounded_ = true;
+  ::PlaySoundW(L"SystemAsterisk", nullptr, SND_ALIAS | SND_ASYNC);
+  BOOL snap = FALSE;
+  if (::SystemParametersInfoW(SPI_GETSNAPTODEFBUTTON, 0, &snap, 0) && snap) {
+    RECT rc{};
+    ::GetWindowRect(ok_, &rc);
+    ::SetCursorPos((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+  }
+}
+
+bool InfoMessForm::ShowModal(const InfoRequest& request) {
+  HWND owner = reinterpret_cast<HWND>(request.centre_on);
+  RECT r{0, 0, kClientWidth, kClientHeight};
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  ::AdjustWindowRectEx(&r, style, FALSE, WS_EX_DLGMODALFRAME);
+  window_ = ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClass, request.caption.c_str(), style,
+                              0, 0, r.right - r.left, r.bottom - r.top, owner, nullptr, instance_, this);
+  if (!window_) return request.checked;
+  LOGFONTW f{};
+  f.lfHeight = -11;
+  f.lfCharSet = DEFAULT_CHARSET;
+  ::lstrcpynW(f.lfFaceName, L"Tahoma", LF_FACESIZE);
+  font_.reset(::CreateFontIndirectW(&f));
+  HWND image = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ICON, kImageLeft, kImageTop, 32,
+                                 32, window_, nullptr, instance_, nullptr);
+  ::SendMessageW(image, STM_SETICON, reinterpret_cast<WPARAM>(::LoadIconW(nullptr, IDI_INFORMATION)), 0);
+  label_ = ::CreateWindowExW(0, L"STATIC", request.message.c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX,
+                             kLabelLeft, kImageTop, 10, 10, window_, nullptr, instance_, nullptr);
+  ok_ = ::CreateWindowExW(0, WC_BUTTONW, request.ok_caption.c_str(),
+                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, kButtonTop, kButtonWidth,
+                          kButtonHeight, window_, reinterpret_cast<HMENU>(IDOK), instance_, nullptr);
+  check_ = ::CreateWindowExW(0, WC_BUTTONW, request.check_caption.c_str(),
+                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, kImageLeft, kButtonTop, 200, 17,
+                             window_, reinterpret_cast<HMENU>(kCheckId), instance_, nullptr);
+  for (HWND c : {label_, ok_, check_}) ::SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  ::SendMessageW(check_, BM_SETCHECK, request.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  LayOut(request);
+
+  // Modal: the owner is disabled while the dialog runs its own loop.
+  const bool owner_enabled = owner && ::IsWindowEnabled(owner);
+  if (owner_enabled) ::EnableWindow(owner, FALSE);
+  done_ = false;
+  sounded_ = false;
+  ::ShowWindow(window_, SW_SHOW);
+  ::SetFocus(ok_);
+  MSG msg;
+  while (!done_ && ::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (::IsDialogMessageW(window_, &msg)) continue;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+  if (!done_ && msg.message == WM_QUIT) ::PostQuitMessage(static_cast<int>(msg.wParam));
+  const bool checked = ::SendMessageW(check_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  if (owner_enabled) ::EnableWindow(owner, TRUE);
+  HWND w = window_;
+  window_ = label_ = ok_ = check_ = nullptr;
+  ::DestroyWindow(w);
+  if (owner) ::SetActiveWindow(owner);
+  return checked;
+}
+
+LRESULT CALLBACK InfoMessForm::Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    ::SetWindowLongPtrW(w, GWLP_USERDATA,
+                        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<InfoMessForm*>(::GetWindowLongPtrW(w, GWLP_USERDATA));
+  switch (msg) {
+    case WM_COMMAND:
+      // OK is both the default and the cancel button.
+      if (self && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
+        self->done_ = true;
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      if (self) self->done_ = true;
+      return 0;
+    case WM_ACTIVATE:
+      if (self && LOWORD(wp) != WA_INACTIVE && self->window_) self->OnActivate();
+      break;
+  }
+  return ::DefWindowProcW(w, msg, wp, lp);
+}
+
+}  // namespace kelvane

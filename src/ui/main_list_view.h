@@ -1,0 +1,84 @@
+#pragma once
+// The main window's list view "lvVMs": report view mirroring MainList, with its image list,
+// font, column limits, custom colours and the keys it hands to the window.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/unique_handle.h"
+#include "store/configuration_file.h"
+#include "store/settings.h"
+#include "ui/model/layout.h"
+#include "ui/model/main_list.h"
+
+namespace kelvane {
+
+inline void DestroyImageListHandle(HIMAGELIST h) { ::ImageList_Destroy(h); }
+using UniqueImageList = win32::UniqueHandle<HIMAGELIST, DestroyImageListHandle>;
+
+// Icons of the program drawn for `size` pixels (from the multi-size icon resources).
+HICON LoadArtwork(HINSTANCE instance, int resource, int size);
+// The artwork size for a 16-pixel design at the screen's scaling.
+int ArtworkSize(int design = 16);
+
+class MainListView {
+ public:
+  // `on_key` gets the keys pressed while the list has the focus; true when it used one.
+  MainListView(MainList& model, const Settings& settings) : model_(model), settings_(settings) {}
+
+  bool Create(HWND parent, UINT id, HINSTANCE instance, std::function<bool(UINT)> on_key);
+  HWND handle() const { return list_; }
+  HFONT font() const { return static_cast<HFONT>(font_.get()); }
+
+  // The list's font: the designed Tahoma, or the Font settings when they are in use.
+  void ApplyFont(bool use_settings);
+  int TextWidth(const std::wstring& text) const;
+
+  // Columns 1.. as the model has them, with the header items' captions and widths.
+  void RebuildColumns(const std::array<std::wstring, 5>& captions);
+  // The designed columns (before a configuration is known).
+  void UseDesignedColumns(const std::array<std::wstring, 5>& captions, int number_width);
+  void SetColumnCaption(int column, const std::wstring& caption);
+  void DeleteColumn(int column);
+  void SetColumnLimits(int column, int minimum, int maximum);
+
+  // Every row from the model, inside one update.
+  void ResetRows();
+  int Selected() const;
+  int SelectedCount() const;
+  int Current() const;
+  // Selects, focuses and scrolls to `row` (-1 clears the selection).
+  void Select(int row);
+
+  std::vector<ColumnBox> ColumnBoxes() const;
+  void ApplyWidths(const std::vector<int>& widths);
+  std::vector<ListColumnState> ColumnStates() const;
+  int ClientWidth() const;
+
+  // NM_CUSTOMDRAW: the text halves and, while focused with more than four rows, the row shades.
+  LRESULT CustomDraw(NMLVCUSTOMDRAW* draw) const;
+  // Where a pointer at `client` (list client coordinates) is for a row drag.
+  DropPoint DropPointAt(POINT client) const;
+  int RowAt(POINT client) const;
+
+ private:
+  static LRESULT CALLBACK Subclass(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self);
+  LRESULT OnSubclass(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+  void InsertColumn(int column, int tag, const std::wstring& caption, int width);
+  void FillColumn(int column);
+
+  MainList& model_;
+  const Settings& settings_;
+  HWND list_ = nullptr;
+  win32::UniqueGdiObject font_;
+  UniqueImageList images_;
+  std::vector<std::pair<int, int>> limits_;  // minimum and maximum (0: none) per column
+  std::function<bool(UINT)> on_key_;
+  bool swallow_char_ = false;
+};
+
+}  // namespace kelvane

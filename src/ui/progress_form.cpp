@@ -1,0 +1,182 @@
+#include "ui/progress_form.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "lang/language.h"
+#include "ui/model/layout.h"
+
+namespace kelvane {
+namespace {
+
+constexpr wchar_t kClass[] = L"TfrmProgress";
+constexpr int kClientWidth = 345;
+constexpr int kClientHeight = 84;
+constexpr int kLabelLeft = 8;
+constexpr int kBarTop = 32;
+constexpr int kBarHeight = 16;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonTop = 53;
+constexpr wchar_t kDesignedCaption[] = L"Cancel";
+
+HFONT Tahoma(int pixels) {
+  LOGFONTW f{};
+  f.lfHeight = -pixels;
+  f.lfCharSet = DEFAULT_CHARSET;
+  ::lstrcpynW(f.lfFaceName, L"Tahoma", LF_FACESIZE);
+  return ::CreateFontIndirectW(&f);
+}
+
+std::wstring TextOf(HWND w) {
+  wchar_t buf[1024] = {};
+  ::GetWindowTextW(w, buf, 1024);
+  return buf;
+}
+
+}  // namespace
+
+ProgressForm::ProgressForm(HINSTANCE instance, const Language& language, const Desktop& desktop)
+    : instance_(instance), language_(language), desktop_(desktop) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = &ProgressForm::Proc;
+  wc.hInstance = instance;
+  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kClass;
+  ::RegisterClassExW(&wc);
+}
+
+ProgressForm::~ProgressForm() { Destroy(); }
+
+void ProgressForm::Create() {
+  if (window_) return;
+  RECT r{0, 0, kClientWidth, kClientHeight};
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  ::AdjustWindowRectEx(&r, style, FALSE, WS_EX_DLGMODALFRAME);
+  const std::wstring caption = language_.GetLangText(LangSection::Progress, {"Caption"}, "Progress information");
+  window_ = ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClass, caption.c_str(), style, 0, 0,
+                              r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance_, this);
+  if (!window_) return;
+  dialog_font_.reset(Tahoma(11));
+  message_font_.reset(Tahoma(13));
+  label_ = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, kLabelLeft, 8, 10, 16,
+                             window_, nullptr, instance_, nullptr);
+  bar_ = ::CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, kLabelLeft, kBarTop,
+                           329, kBarHeight, window_, nullptr, instance_, nullptr);
+  ::SendMessageW(bar_, PBM_SETSTEP, 1, 0);
+  button_ = ::CreateWindowExW(0, WC_BUTTONW, kDesignedCaption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+                              (kClientWidth - kButtonWidth) / 2, kButtonTop, kButtonWidth, kButtonHeight,
+                              window_, reinterpret_cast<HMENU>(IDOK), instance_, nullptr);
+  ::SendMessageW(label_, WM_SETFONT, reinterpret_cast<WPARAM>(message_font_.get()), FALSE);
+  ::SendMessageW(button_, WM_SETFONT, reinterpret_cast<WPARAM>(dialog_font_.get()), FALSE);
+}
+
+void ProgressForm::SetMessage(const std::wstring& text) { ::SetWindowTextW(label_, text.c_str()); }
+void ProgressForm::SetButtonCaption(const std::wstring& caption) { ::SetWindowTextW(button_, caption.c_str()); }
+void ProgressForm::SetMaximum(int maximum) { ::SendMessageW(bar_, PBM_SETRANGE32, 0, maximum); }
+void ProgressForm::SetPosition(int position) { ::SendMessageW(bar_, PBM_SETPOS, position, 0); }
+
+int ProgressForm::MeasureText(HWND control, HFONT font, const std::wstring& text, int* height) const {
+  HDC dc = ::GetDC(control);
+  HGDIOBJ old = ::SelectObject(dc, font);
+  RECT rc{0, 0, 0, 0};
+  ::DrawTextW(dc, text.c_str(), -1, &rc, DT_CALCRECT | DT_NOPREFIX);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(control, dc);
+  if (height) *height = rc.bottom;
+  return rc.right;
+}
+
+void ProgressForm::Show() {
+  if (!window_) return;
+  // The message sized to its text, with equal margins on both sides.
+  int label_height = 0;
+  const int label_width =
+      MeasureText(label_, static_cast<HFONT>(message_font_.get()), TextOf(label_), &label_height);
+  ::MoveWindow(label_, kLabelLeft, 8, label_width, label_height, FALSE);
+  RECT window{}, client{};
+  ::GetWindowRect(window_, &window);
+  ::GetClientRect(window_, &client);
+  POINT origin{0, 0};
+  ::ClientToScreen(window_, &origin);
+  const int border_left = origin.x - window.left;
+  const int width = ProgressWindowWidth(border_left, 0, kLabelLeft, label_width);
+  const int height = window.bottom - window.top;
+  const int client_width = width - (window.right - window.left - client.right);
+  ::MoveWindow(bar_, kLabelLeft, kBarTop, client_width - 2 * kLabelLeft, kBarHeight, FALSE);
+  // The button grows by its caption's growth over the designed "Cancel", staying centred.
+  HFONT font = static_cast<HFONT>(dialog_font_.get());
+  const ButtonBox box = WidenButton({(client_width - kButtonWidth) / 2, kButtonWidth},
+                                    MeasureText(button_, font, kDesignedCaption),
+                                    MeasureText(button_, font, TextOf(button_)));
+  ::MoveWindow(button_, box.left, kButtonTop, box.width, kButtonHeight, FALSE);
+  // Centred on the work area (the main window is usually hidden during these waits).
+  const Rect area = desktop_.WorkArea();
+  ::SetWindowPos(window_, HWND_TOP, area.left + (area.width() - width) / 2,
+                 area.top + (area.height() - height) / 2, width, height, 0);
+  ::ShowWindow(window_, SW_SHOW);
+  ::SetFocus(button_);
+  ::InvalidateRect(window_, nullptr, TRUE);
+}
+
+void ProgressForm::HandlePendingMessages() {
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    if (window_ && ::IsDialogMessageW(window_, &msg)) continue;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
+bool ProgressForm::IsVisible() const { return window_ && ::IsWindowVisible(window_); }
+void ProgressForm::Close() {
+  if (window_) ::ShowWindow(window_, SW_HIDE);
+}
+
+void ProgressForm::Destroy() {
+  if (!window_) return;
+  HWND w = window_;
+  window_ = label_ = bar_ = button_ = nullptr;
+  ::DestroyWindow(w);
+}
+
+LRESULT CALLBACK ProgressForm::Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    ::SetWindowLongPtrW(w, GWLP_USERDATA,
+                        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<ProgressForm*>(::GetWindowLongPtrW(w, GWLP_USERDATA));
+  switch (msg) {
+    case WM_COMMAND:
+      // The button, Enter (IDOK) and Esc (IDCANCEL) all act as the button.
+      if (self && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
+        self->flags_.ProgressCancelled = true;
+        ::ShowWindow(w, SW_HIDE);
+        return 0;
+      }
+      break;
+    case WM_PAINT: {
+      // The panel's lowered bevel around the whole client area.
+      PAINTSTRUCT ps;
+      HDC dc = ::BeginPaint(w, &ps);
+      RECT rc{};
+      ::GetClientRect(w, &rc);
+      ::DrawEdge(dc, &rc, BDR_SUNKENOUTER, BF_RECT);
+      ::EndPaint(w, &ps);
+      return 0;
+    }
+    case WM_CLOSE:
+      ::ShowWindow(w, SW_HIDE);  // hidden, not cancelled
+      return 0;
+  }
+  return ::DefWindowProcW(w, msg, wp, lp);
+}
+
+}  // namespace kelvane
