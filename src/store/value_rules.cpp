@@ -18,45 +18,26 @@ bool SameAsciiWordIgnoringCase(std::wstring_view text, std::wstring_view lower_w
   return true;
 }
 
-// A number with the given decimal separator: it is rewritten in the "C" format (the program
-// never changes the C library's locale) and converted there.
+// A number with the given decimal separator: sign, digits, separator, digits, exponent. It is
+// rewritten in the "C" format (the program never changes the C library's locale) and
+// converted there; strtod must take the whole text.
 std::optional<double> ParseNumber(std::wstring_view text, wchar_t separator) {
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  bool negative = false;
-  if (i < n && (text[i] == L'+' || text[i] == L'-')) negative = text[i++] == L'-';
-  std::string digits;  // mantissa digits without the separator
-  long long point = -1;
-  bool any = false;
-  for (; i < n; ++i) {
-    if (IsDigit(text[i])) {
-      digits += static_cast<char>(text[i]);
-      any = true;
-    } else if (text[i] == separator && point < 0) {
-      point = static_cast<long long>(digits.size());
+  std::string c_text;
+  c_text.reserve(text.size());
+  for (wchar_t c : text) {
+    if (c == separator) {
+      c_text += '.';
+    } else if (IsDigit(c) || c == L'+' || c == L'-' || c == L'e' || c == L'E') {
+      c_text += static_cast<char>(c);
     } else {
-      break;
+      return std::nullopt;
     }
   }
-  if (!any) return std::nullopt;
-  long long exponent = 0;
-  if (i < n && (text[i] == L'e' || text[i] == L'E')) {
-    ++i;
-    bool negative_exponent = false;
-    if (i < n && (text[i] == L'+' || text[i] == L'-')) negative_exponent = text[i++] == L'-';
-    if (i == n) return std::nullopt;
-    for (; i < n; ++i) {
-      if (!IsDigit(text[i])) return std::nullopt;
-      if (exponent < 100000) exponent = exponent * 10 + (text[i] - L'0');
-    }
-    if (negative_exponent) exponent = -exponent;
-  }
-  if (i != n) return std::nullopt;
-  std::string number = (negative ? "-" : "") + digits.substr(0, point < 0 ? digits.size() : point);
-  if (number.empty() || number == "-") number += '0';
-  if (point >= 0) number += "." + digits.substr(static_cast<std::size_t>(point));
-  number += "e" + std::to_string(exponent);
-  return std::strtod(number.c_str(), nullptr);
+  if (c_text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(c_text.c_str(), &end);
+  if (end != c_text.c_str() + c_text.size()) return std::nullopt;
+  return value;
 }
 
 }  // namespace
