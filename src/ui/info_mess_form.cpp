@@ -105,7 +105,7 @@ bool InfoMessForm::ShowModal(const InfoRequest& request) {
   HWND image = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ICON, kImageLeft, kImageTop, 32,
                                  32, window_, nullptr, instance_, nullptr);
   ::SendMessageW(image, STM_SETICON, reinterpret_cast<WPARAM>(::LoadIconW(nullptr, IDI_INFORMATION)), 0);
-  label_ = ::CreateWindowExW(0, L"STATIC", request.message.c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX,
+  label_ = ::CreateWindowExW(0, L"STATIC", request.message.c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP,
                              kLabelLeft, kImageTop, 10, 10, window_, nullptr, instance_, nullptr);
   ok_ = ::CreateWindowExW(0, WC_BUTTONW, request.ok_caption.c_str(),
                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, kButtonTop, kButtonWidth,

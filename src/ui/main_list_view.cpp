@@ -123,7 +123,7 @@ void MainListView::FillColumn(int column) {
     item.iItem = row;
     item.iSubItem = column;
     item.pszText = const_cast<wchar_t*>(cell.text.c_str());
-    item.iImage = cell.image;
+    item.iImage = cell.image == kNoImage ? I_IMAGENONE : cell.image;
     ListView_SetItem(list_, &item);
   }
 }

@@ -62,7 +62,7 @@ void ProgressForm::Create() {
   if (!window_) return;
   dialog_font_.reset(Tahoma(11));
   message_font_.reset(Tahoma(13));
-  label_ = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, kLabelLeft, 8, 10, 16,
+  label_ = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP, kLabelLeft, 8, 10, 16,
                              window_, nullptr, instance_, nullptr);
   bar_ = ::CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, kLabelLeft, kBarTop,
                            329, kBarHeight, window_, nullptr, instance_, nullptr);

@@ -106,6 +106,7 @@ TEST(MainForm, ExitButtonClosesTheWindow) {
   ASSERT_TRUE(p.form.Create(p.state));
   p.form.Show(p.state.default_bounds);
   HWND main = p.form.window();
+  p.form.DisableSaving();  // closing saves; this test has no data folder of its own
   ::SendMessageW(p.form.button(kIdExit), BM_CLICK, 0, 0);
   testkit::PumpMessages(100);
   EXPECT_FALSE(::IsWindow(main));

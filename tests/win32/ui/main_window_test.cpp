@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include "gui_test_kit.h"
+#include "ui_fixture.h"
+
+namespace kelvane {
+namespace {
+
+using testing_ui::TenEntries;
+using testing_ui::UiProgram;
+
+std::vector<std::wstring> Column(HWND list, int column) {
+  std::vector<std::wstring> texts;
+  for (const auto& row : testkit::ReadListRows(list)) texts.push_back(row.at(column));
+  return texts;
+}
+
+int SelectedRow(HWND list) { return ListView_GetNextItem(list, -1, LVNI_SELECTED); }
+
+void SelectRow(HWND list, int row) {
+  ListView_SetItemState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+int ImageOf(HWND list, int row, int column) {
+  LVITEMW item{};
+  item.mask = LVIF_IMAGE;
+  item.iItem = row;
+  item.iSubItem = column;
+  ListView_GetItem(list, &item);
+  return item.iImage;
+}
+
+TEST(MainWindow, ShowsTheEntriesWithNumbersImagesAndAScreenshot) {
+  UiProgram p(TenEntries());
+  ASSERT_TRUE(::IsWindow(p.main()));
+  const auto rows = testkit::ReadListRows(p.list());
+  ASSERT_EQ(rows.size(), 10u);
+  EXPECT_EQ(rows[0], (std::vector<std::wstring>{L"", L"01", L"Debian live", L"Debian 12",
+                                                L"SanDisk Cruzer Blade, 16 GB"}));
+  EXPECT_EQ(rows[8][1], L"09");
+  EXPECT_EQ(rows[9][1], L"10");
+  EXPECT_EQ(ImageOf(p.list(), 0, 0), kImageVirtualBox);
+  EXPECT_EQ(ImageOf(p.list(), 2, 0), kImageQemu);
+  EXPECT_EQ(ImageOf(p.list(), 0, 4), kImageDriveAbsent);
+
+  // Some drives attached, for the picture: the presence images follow the entries.
+  for (int i : {0, 2, 3, 6}) p.data.entries()[i].FirstDrivePresent = true;
+  p.form.RebuildColumns();
+  p.form.ResizeHandling();
+  EXPECT_EQ(ImageOf(p.list(), 2, 4), kImageDrivePresent);
+  ::SetFocus(p.list());
+  SelectRow(p.list(), 3);
+  testkit::PumpMessages(200);
+  EXPECT_TRUE(testkit::SaveWindowBitmap(p.main(), L"main-window.bmp"));
+}
+
+TEST(MainWindow, DeleteAsksCentredOnTheWindowNoKeepsYesDeletesAndSaves) {
+  UiProgram p(TenEntries());
+  ::SetFocus(p.list());
+  SelectRow(p.list(), 9);
+  {
+    testkit::BoxAnswerer answer(IDNO);
+    testkit::PressKey(p.list(), VK_DELETE);
+    testkit::PumpMessages(100);
+    ASSERT_TRUE(answer.answered());
+    EXPECT_EQ(answer.box().caption, L"Warning");
+    EXPECT_EQ(answer.box().text, L"Are you sure you want to delete this entry...?");
+    EXPECT_EQ(answer.box().owner, p.main());
+    // Centred on the main window.
+    RECT main{};
+    ::GetWindowRect(p.main(), &main);
+    const RECT& box = answer.box().rect;
+    EXPECT_NEAR((box.left + box.right) / 2, (main.left + main.right) / 2, 1);
+    EXPECT_NEAR((box.top + box.bottom) / 2, (main.top + main.bottom) / 2, 1);
+  }
+  EXPECT_EQ(testkit::ReadListRows(p.list()).size(), 10u);
+  {
+    testkit::BoxAnswerer answer(IDYES);
+    ::SendMessageW(p.form.button(kIdDelete), BM_CLICK, 0, 0);
+    testkit::PumpMessages(100);
+    ASSERT_TRUE(answer.answered());
+  }
+  // Back to nine rows: plain numbers, the number column 25 wide, the new last row selected.
+  EXPECT_EQ(Column(p.list(), 1), (std::vector<std::wstring>{L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9"}));
+  EXPECT_EQ(ListView_GetColumnWidth(p.list(), 1), 25);
+  EXPECT_EQ(SelectedRow(p.list()), 8);
+  EXPECT_EQ(p.SavedEntries().size(), 9u);
+  EXPECT_EQ(::SendMessageW(p.form.button(kIdDelete), BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
+}
+
+TEST(MainWindow, AltUpAndAltDownMoveTheRowNumbersStay) {
+  UiProgram p(TenEntries());
+  ::SetFocus(p.list());
+  SelectRow(p.list(), 1);
+  testkit::PressKey(p.list(), VK_UP, testkit::kAlt);
+  EXPECT_EQ(Column(p.list(), 2)[0], L"Windows To Go");
+  EXPECT_EQ(Column(p.list(), 1)[0], L"01");
+  EXPECT_EQ(SelectedRow(p.list()), 0);
+  testkit::PressKey(p.list(), VK_UP, testkit::kAlt);  // the first row stays
+  EXPECT_EQ(SelectedRow(p.list()), 0);
+  testkit::PressKey(p.list(), VK_DOWN, testkit::kAlt);
+  testkit::PressKey(p.list(), VK_DOWN, testkit::kAlt);
+  EXPECT_EQ(Column(p.list(), 2)[2], L"Windows To Go");
+  EXPECT_EQ(SelectedRow(p.list()), 2);
+  EXPECT_EQ(p.SavedEntries()[2].Name, L"Windows To Go");
+  // Up and Down wrap around.
+  SelectRow(p.list(), 9);
+  testkit::PressKey(p.list(), VK_DOWN);
+  EXPECT_EQ(SelectedRow(p.list()), 0);
+  testkit::PressKey(p.list(), VK_UP);
+  EXPECT_EQ(SelectedRow(p.list()), 9);
+}
+
+// Closes the popup menu that the current thread is tracking, once it is open.
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  ::EndMenu();
+}
+
+TEST(MainWindow, KeyboardMenuGreysTheRowItemsWhileTheirShortcutsStillAct) {
+  UiProgram p(TenEntries());
+  ::SetFocus(p.list());
+  SelectRow(p.list(), 4);
+  ::SetTimer(nullptr, 0, 200, &CloseMenu);
+  ::SendMessageW(p.list(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(p.list()), MAKELPARAM(-1, -1));
+  for (UINT item : {kMmEdit, kMmDelete, kMmMoveUp, kMmMoveDown}) {
+    EXPECT_TRUE(::GetMenuState(p.form.list_popup(), item, MF_BYCOMMAND) & MF_GRAYED) << item;
+  }
+  EXPECT_FALSE(::GetMenuState(p.form.list_popup(), kMmAdd, MF_BYCOMMAND) & MF_GRAYED);
+
+  testkit::PressKey(p.list(), VK_DOWN, testkit::kAlt);
+  EXPECT_EQ(Column(p.list(), 2)[5], L"FreeDOS tools");
+  testkit::BoxAnswerer answer(IDNO);
+  testkit::PressKey(p.list(), VK_DELETE);
+  testkit::PumpMessages(100);
+  EXPECT_TRUE(answer.answered());
+}
+
+TEST(MainWindow, HidingAColumnKeepsItsWidthAndShowingItRestoresIt) {
+  UiProgram p(TenEntries());
+  HWND header = ListView_GetHeader(p.list());
+  ASSERT_EQ(Header_GetItemCount(header), 5);
+  ListView_SetColumnWidth(p.list(), 4, 180);
+  testkit::SendCommand(p.main(), kMmHeaderFirst + 3);
+  EXPECT_EQ(Header_GetItemCount(header), 4);
+  EXPECT_FALSE(p.data.headers()[3].Checked);
+  EXPECT_EQ(p.data.headers()[3].Tag, 180);
+  testkit::SendCommand(p.main(), kMmHeaderFirst + 3);
+  ASSERT_EQ(Header_GetItemCount(header), 5);
+  EXPECT_TRUE(p.data.headers()[3].Checked);
+  EXPECT_EQ(Column(p.list(), 4)[1], L"Samsung T7, 500 GB");
+  // The second drive is not offered while its option is off.
+  testkit::SendCommand(p.main(), kMmHeaderFirst + 4);
+  EXPECT_EQ(Header_GetItemCount(header), 5);
+}
+
+TEST(MainWindow, SortingByNameAndEscapeFollowsItsSetting) {
+  UiProgram p(TenEntries());
+  NMLISTVIEW click{};
+  click.hdr.hwndFrom = p.list();
+  click.hdr.idFrom = kIdList;
+  click.hdr.code = LVN_COLUMNCLICK;
+  click.iSubItem = 2;
+  ::SendMessageW(p.main(), WM_NOTIFY, kIdList, reinterpret_cast<LPARAM>(&click));
+  const auto names = Column(p.list(), 2);
+  EXPECT_EQ(names.front(), L"Arch test");
+  EXPECT_EQ(names.back(), L"Windows To Go");
+  EXPECT_EQ(Column(p.list(), 1).front(), L"01");
+
+  p.form.RemoveEscapeShortcut();
+  testkit::PressKey(p.list(), VK_ESCAPE);
+  EXPECT_TRUE(::IsWindow(p.main()));
+  UiProgram q(TenEntries());
+  HWND main = q.main();
+  testkit::PressKey(q.list(), VK_ESCAPE);
+  EXPECT_FALSE(::IsWindow(main));
+}
+
+}  // namespace
+}  // namespace kelvane

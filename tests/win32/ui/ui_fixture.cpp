@@ -1,0 +1,79 @@
+#include "ui_fixture.h"
+
+#include <commctrl.h>
+
+#include "gui_test_kit.h"
+
+namespace kelvane::testing_ui {
+namespace {
+
+VMentry Entry(const wchar_t* name, VMType type, const wchar_t* vm, const char* drive) {
+  VMentry e;
+  e.Name = name;
+  e.Type = type;
+  e.VMName = vm;
+  e.ModeToLoadVM = LoadMode::VMName;
+  e.FirstDriveName = drive;
+  return e;
+}
+
+std::wstring FreshFolder() {
+  wchar_t temp[MAX_PATH] = {};
+  ::GetTempPathW(MAX_PATH, temp);
+  std::wstring folder = std::wstring(temp) + L"kelvane-ui-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                        std::to_wstring(::GetTickCount());
+  ::CreateDirectoryW(folder.c_str(), nullptr);
+  return folder;
+}
+
+}  // namespace
+
+EntryList TenEntries() {
+  return {
+      Entry(L"Debian live", VMType::VirtualBox, L"Debian 12", "SanDisk Cruzer Blade, 16 GB"),
+      Entry(L"Windows To Go", VMType::VirtualBox, L"Win10 USB", "Samsung T7, 500 GB"),
+      Entry(L"Rescue stick", VMType::Qemu, L"", "Kingston DataTraveler, 8 GB"),
+      Entry(L"Ubuntu installer", VMType::VirtualBox, L"Ubuntu 24.04", "Verbatim Store n Go, 32 GB"),
+      Entry(L"FreeDOS tools", VMType::Qemu, L"", "Generic Flash Disk, 2 GB"),
+      Entry(L"Backup disk", VMType::VirtualBox, L"Backup VM", "WD Elements, 1 TB"),
+      Entry(L"Arch test", VMType::Qemu, L"", "Lexar JumpDrive, 64 GB"),
+      Entry(L"Fedora spin", VMType::VirtualBox, L"Fedora 40", ""),
+      Entry(L"Firmware update", VMType::Qemu, L"", "Transcend JetFlash, 4 GB"),
+      Entry(L"Old laptop disk", VMType::VirtualBox, L"XP mode", "Toshiba MQ01, 320 GB"),
+  };
+}
+
+UiProgram::UiProgram(const EntryList& entries) {
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+  ::InitCommonControlsEx(&controls);
+  MainForm::RegisterClasses(::GetModuleHandleW(nullptr));
+  folder = FreshFolder();
+  state.entries_file = folder + L"\\kelvane.vml";
+  state.configuration_file = folder + L"\\kelvane.cfg";
+  state.languages_folder = folder + L"\\Languages";
+  {
+    // The fixture file, written by the program's own saver.
+    ProgramData writer{{files, boxes, error_texts, locale, fonts, resources, disks}, state};
+    writer.entries() = entries;
+    writer.SaveEntries(kNoWindow);
+  }
+  if (!form.Create(state)) return;
+  form.PrepareColumns(false);
+  state.restore_bounds = form.Show(state.default_bounds);
+  testkit::PumpMessages(100);
+}
+
+UiProgram::~UiProgram() {
+  form.DisableSaving();
+  ::DeleteFileW(state.entries_file.c_str());
+  ::DeleteFileW(state.configuration_file.c_str());
+  ::RemoveDirectoryW(folder.c_str());
+}
+
+EntryList UiProgram::SavedEntries() {
+  ProgramData reader{{files, boxes, error_texts, locale, fonts, resources, disks}, state};
+  reader.LoadEntries(kNoWindow);
+  return reader.entries();
+}
+
+}  // namespace kelvane::testing_ui
