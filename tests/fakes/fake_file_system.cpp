@@ -63,7 +63,7 @@ class FakeFileSystem::Handle : public OpenFile {
   FileResult SetSize(std::uint64_t size) override {
     fs_.Record(L"SetSize " + path_);
     FileResult r;
-    r.error = writer_ ? fs_.InjectedError(FsCall::SetSize, path_) : kErrorAccessDenied;
+    r.error = writer_ ? fs_.InjectedError(FsCall::SetSize, path_) : file_errors::kAccessDenied;
     if (r.ok()) file_->bytes.resize(size);
     return r;
   }
@@ -71,7 +71,7 @@ class FakeFileSystem::Handle : public OpenFile {
   FileWriteResult Write(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
     fs_.Record(L"Write " + path_);
     FileWriteResult r;
-    r.error = writer_ ? fs_.InjectedError(FsCall::Write, path_) : kErrorAccessDenied;
+    r.error = writer_ ? fs_.InjectedError(FsCall::Write, path_) : file_errors::kAccessDenied;
     if (!r.ok()) return r;
     std::size_t n = bytes.size();
     if (fs_.write_limit_) n = std::min(n, *fs_.write_limit_);
@@ -203,11 +203,11 @@ FileReadResult FakeFileSystem::ReadFile(const std::wstring& path, std::size_t ma
   if (!r.ok()) return r;
   const auto it = files_.find(Key(path));
   if (it == files_.end()) {
-    r.error = directories_.count(Parent(Key(path))) ? kErrorFileNotFound : kErrorPathNotFound;
+    r.error = directories_.count(Parent(Key(path))) ? file_errors::kFileNotFound : file_errors::kPathNotFound;
     return r;
   }
   if (it->second->writers > 0) {
-    r.error = kErrorSharingViolation;
+    r.error = file_errors::kSharingViolation;
     return r;
   }
   const auto& bytes = it->second->bytes;
@@ -222,9 +222,9 @@ FileOpenResult FakeFileSystem::OpenForReading(const std::wstring& path) {
   if (!r.ok()) return r;
   const auto it = files_.find(Key(path));
   if (it == files_.end()) {
-    r.error = directories_.count(Parent(Key(path))) ? kErrorFileNotFound : kErrorPathNotFound;
+    r.error = directories_.count(Parent(Key(path))) ? file_errors::kFileNotFound : file_errors::kPathNotFound;
   } else if (it->second->writers > 0) {
-    r.error = kErrorSharingViolation;
+    r.error = file_errors::kSharingViolation;
   } else {
     r.file = std::make_unique<Handle>(*this, path, it->second, false);
   }
@@ -238,11 +238,11 @@ FileOpenResult FakeFileSystem::CreateForWriting(const std::wstring& path) {
   if (!r.ok()) return r;
   const std::wstring key = Key(path);
   if (!directories_.count(Parent(key))) {
-    r.error = kErrorPathNotFound;
+    r.error = file_errors::kPathNotFound;
     return r;
   }
   if (directories_.count(key)) {
-    r.error = kErrorAccessDenied;
+    r.error = file_errors::kAccessDenied;
     return r;
   }
   auto& file = files_[key];
@@ -250,7 +250,7 @@ FileOpenResult FakeFileSystem::CreateForWriting(const std::wstring& path) {
     file = std::make_shared<File>();
     file->name = NamePart(path);
   } else if (file->readers > 0 || file->writers > 0) {
-    r.error = kErrorSharingViolation;
+    r.error = file_errors::kSharingViolation;
     return r;
   }
   file->bytes.clear();
@@ -265,9 +265,9 @@ FileResult FakeFileSystem::RemoveFile(const std::wstring& path) {
   if (!r.ok()) return r;
   const auto it = files_.find(Key(path));
   if (it == files_.end()) {
-    r.error = kErrorFileNotFound;
+    r.error = file_errors::kFileNotFound;
   } else if (it->second->readers > 0 || it->second->writers > 0) {
-    r.error = kErrorSharingViolation;
+    r.error = file_errors::kSharingViolation;
   } else {
     files_.erase(it);
   }
@@ -282,13 +282,13 @@ FileResult FakeFileSystem::RenameFile(const std::wstring& from, const std::wstri
   const auto it = files_.find(Key(from));
   const std::wstring to_key = Key(to);
   if (it == files_.end()) {
-    r.error = kErrorFileNotFound;
+    r.error = file_errors::kFileNotFound;
   } else if (files_.count(to_key) || directories_.count(to_key)) {
-    r.error = kErrorAlreadyExists;
+    r.error = file_errors::kAlreadyExists;
   } else if (!directories_.count(Parent(to_key))) {
-    r.error = kErrorPathNotFound;
+    r.error = file_errors::kPathNotFound;
   } else if (it->second->readers > 0 || it->second->writers > 0) {
-    r.error = kErrorSharingViolation;
+    r.error = file_errors::kSharingViolation;
   } else {
     auto file = it->second;
     files_.erase(it);
@@ -305,10 +305,10 @@ FileResult FakeFileSystem::MakeDirectory(const std::wstring& path) {
   if (!r.ok()) return r;
   const std::wstring key = Key(path);
   if (directories_.count(key) || files_.count(key)) {
-    r.error = kErrorAlreadyExists;
+    r.error = file_errors::kAlreadyExists;
   } else if (const std::wstring parent = Parent(key);
              !parent.empty() && !directories_.count(parent)) {
-    r.error = kErrorPathNotFound;
+    r.error = file_errors::kPathNotFound;
   } else {
     std::wstring p = path;
     while (p.size() > 1 && p.back() == L'\\') p.pop_back();

@@ -24,12 +24,14 @@ enum class FsCall {
   MakeDirectory,
 };
 
-// Windows error codes the fake gives on its own.
-inline constexpr std::uint32_t kErrorFileNotFound = 2;
-inline constexpr std::uint32_t kErrorPathNotFound = 3;
-inline constexpr std::uint32_t kErrorAccessDenied = 5;
-inline constexpr std::uint32_t kErrorSharingViolation = 32;
-inline constexpr std::uint32_t kErrorAlreadyExists = 183;
+// Windows error codes the fake file system gives on its own.
+namespace file_errors {
+inline constexpr std::uint32_t kFileNotFound = 2;
+inline constexpr std::uint32_t kPathNotFound = 3;
+inline constexpr std::uint32_t kAccessDenied = 5;
+inline constexpr std::uint32_t kSharingViolation = 32;
+inline constexpr std::uint32_t kAlreadyExists = 183;
+}  // namespace file_errors
 
 // In-memory files and folders with Windows' rules: paths compare without regard to ASCII case,
 // a file needs its folder, a folder needs its parent, readers deny writers and a file created

@@ -204,7 +204,7 @@ TEST(ConfigurationSaveTest, TheFolderIsCheckedEvenWhenNothingChanged) {
   EXPECT_FALSE(world.files.FileExists(kPath));  // the text did not change: nothing written
 
   world.files.RemoveTree(kFolder);
-  world.files.Fail(fakes::FsCall::MakeDirectory, fakes::kErrorAccessDenied);
+  world.files.Fail(fakes::FsCall::MakeDirectory, fakes::file_errors::kAccessDenied);
   EXPECT_EQ(file.SaveConfiguration(kPath, settings, headers, DefaultWindow(), true, 4),
             SaveOutcome::Failed);
   ASSERT_EQ(world.user.boxes().size(), 1u);
@@ -221,13 +221,13 @@ TEST(ConfigurationSaveTest, FailuresAreReportedAndTheNextSaveTriesAgain) {
       {"folder cannot be created",
        [](fakes::FakeFileSystem& fs) {
          fs.AddDirectory(L"C:\\Users");
-         fs.Fail(fakes::FsCall::MakeDirectory, fakes::kErrorAccessDenied);
+         fs.Fail(fakes::FsCall::MakeDirectory, fakes::file_errors::kAccessDenied);
        },
        L"Could not create \"" + std::wstring(kFolder) + L"\" !"},
       {"file cannot be created",
        [](fakes::FakeFileSystem& fs) {
          fs.AddDirectory(kFolder);
-         fs.Fail(fakes::FsCall::CreateForWriting, fakes::kErrorSharingViolation);
+         fs.Fail(fakes::FsCall::CreateForWriting, fakes::file_errors::kSharingViolation);
        },
        L"Could not create or open \"" + path +
            L"\" for writing !\r\n\r\nSystem message: System error 32."},

@@ -282,7 +282,7 @@ TEST(EntriesLoadTest, AnOddLastByteAndAnEmptyFileAreHarmless) {
 TEST(EntriesLoadTest, AFileThatCannotBeOpenedIsReported) {
   StoreWorld world;
   world.files.AddTextFile(kPath, FileText({L"[A]"}));
-  world.files.Fail(fakes::FsCall::OpenForReading, fakes::kErrorSharingViolation);
+  world.files.Fail(fakes::FsCall::OpenForReading, fakes::file_errors::kSharingViolation);
   EntriesFile file(world.services);
   EntryList entries;
   file.LoadEntries(kPath, entries, 77);

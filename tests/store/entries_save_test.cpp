@@ -193,7 +193,7 @@ TEST(EntriesSaveTest, BackupFailuresAreIgnored) {
   StoreWorld world;
   world.files.AddTextFile(kPath, FileText({L"[Old]"}));
   world.files.AddTextFile(kBackup, FileText({L"[Older]"}));
-  world.files.Fail(fakes::FsCall::RemoveFile, fakes::kErrorAccessDenied);
+  world.files.Fail(fakes::FsCall::RemoveFile, fakes::file_errors::kAccessDenied);
   EntriesFile file(world.services);
   EXPECT_EQ(file.SaveEntries(kPath, VirtualBoxEntries(), Options(false, false), true, 0),
             SaveOutcome::Written);
@@ -227,7 +227,7 @@ TEST(EntriesSaveTest, FailuresAreReportedAndTheNextSaveTriesAgain) {
       {"folder cannot be created",
        [](fakes::FakeFileSystem& fs) {
          fs.AddDirectory(L"C:\\Users");
-         fs.Fail(fakes::FsCall::MakeDirectory, fakes::kErrorAccessDenied);
+         fs.Fail(fakes::FsCall::MakeDirectory, fakes::file_errors::kAccessDenied);
        },
        true, L"Could not create \"" + std::wstring(kFolder) + L"\" !"},
       {"folder missing and not to be created",
@@ -237,7 +237,7 @@ TEST(EntriesSaveTest, FailuresAreReportedAndTheNextSaveTriesAgain) {
       {"file cannot be created",
        [](fakes::FakeFileSystem& fs) {
          fs.AddDirectory(kFolder);
-         fs.Fail(fakes::FsCall::CreateForWriting, fakes::kErrorAccessDenied);
+         fs.Fail(fakes::FsCall::CreateForWriting, fakes::file_errors::kAccessDenied);
        },
        true,
        L"Could not create or open \"" + path +
