@@ -2,6 +2,9 @@
 
 #include <shlobj.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace kelvane::testkit {
 
 std::wstring WindowsPath(const std::string& unix_path) {
@@ -78,5 +81,20 @@ std::wstring DataFolderOf(const std::wstring& exe_name) {
 }
 
 bool PathExists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace kelvane::testkit
+
+namespace kelvane::testkit {
+
+std::string FileBytes(const std::wstring& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+FILETIME LastWrite(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+  return data.ftLastWriteTime;
+}
 
 }  // namespace kelvane::testkit

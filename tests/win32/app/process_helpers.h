@@ -37,4 +37,8 @@ std::wstring DataFolderOf(const std::wstring& exe_name);
 
 bool PathExists(const std::wstring& path);
 
+// The file's bytes (empty when it cannot be read) and its last-write time.
+std::string FileBytes(const std::wstring& path);
+FILETIME LastWrite(const std::wstring& path);
+
 }  // namespace kelvane::testkit

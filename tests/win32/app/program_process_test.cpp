@@ -10,6 +10,20 @@ using testkit::ChildProcess;
 TEST(ProgramProcess, SecondStartBringsTheFirstForwardAndTouchesNoFile) {
   const std::wstring exe = testkit::CopyProgram(L"kvsingle.exe");
   const std::wstring data = testkit::DataFolderOf(L"kvsingle.exe");
+  // The first run leaves its two data files behind.
+  {
+    ChildProcess run(exe);
+    HWND main = testkit::WaitForWindow(run.id(), L"TfrmMain", 20000);
+    ASSERT_NE(main, nullptr);
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_EQ(run.WaitExit(20000), 0u);
+  }
+  const std::string cfg = testkit::FileBytes(data + L"\\kvsingle.cfg");
+  const std::string vml = testkit::FileBytes(data + L"\\kvsingle.vml");
+  ASSERT_FALSE(cfg.empty());
+  ASSERT_FALSE(vml.empty());
+  const FILETIME cfg_time = testkit::LastWrite(data + L"\\kvsingle.cfg");
+
   ChildProcess first(exe);
   HWND first_main = testkit::WaitForWindow(first.id(), L"TfrmMain", 20000);
   ASSERT_NE(first_main, nullptr);
@@ -23,8 +37,11 @@ TEST(ProgramProcess, SecondStartBringsTheFirstForwardAndTouchesNoFile) {
   EXPECT_EQ(second.WaitExit(20000), 0u);
   EXPECT_EQ(first.WaitExit(0), static_cast<DWORD>(STILL_ACTIVE));
   EXPECT_EQ(::GetForegroundWindow(), first_main);
-  // Neither instance has written anything yet: the data folder appears only when one saves.
-  EXPECT_FALSE(testkit::PathExists(data));
+  // The second start wrote nothing.
+  EXPECT_EQ(testkit::FileBytes(data + L"\\kvsingle.cfg"), cfg);
+  EXPECT_EQ(testkit::FileBytes(data + L"\\kvsingle.vml"), vml);
+  const FILETIME cfg_time_after = testkit::LastWrite(data + L"\\kvsingle.cfg");
+  EXPECT_EQ(::CompareFileTime(&cfg_time, &cfg_time_after), 0);
   ::DestroyWindow(other);
 
   ::PostMessageW(first_main, WM_CLOSE, 0, 0);
@@ -41,6 +58,12 @@ TEST(ProgramProcess, StartsWithoutADataFolderAndCreatesItOnlyWhenSaving) {
   EXPECT_FALSE(testkit::PathExists(data));
   ::PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(program.WaitExit(20000), 0u);
+  // Closing saved the entries and the configuration, named after the program, in its folder.
+  EXPECT_TRUE(testkit::PathExists(data + L"\\kvfresh.vml"));
+  EXPECT_TRUE(testkit::PathExists(data + L"\\kvfresh.cfg"));
+  const std::string cfg = testkit::FileBytes(data + L"\\kvfresh.cfg");
+  ASSERT_GE(cfg.size(), 2u);
+  EXPECT_EQ(cfg.substr(0, 2), std::string("\xFF\xFE"));  // UTF-16LE with its mark
 }
 
 }  // namespace
