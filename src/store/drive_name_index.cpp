@@ -28,6 +28,9 @@ void DriveNameIndex::AddPairs(std::size_t index, const VMentry& entry, bool seco
 
 void DriveNameIndex::Build(const EntryList& entries, bool second_drives) {
   Clear();
+  // Room for an even spread and some more, so that the buckets rarely grow while filling.
+  const std::size_t expected = entries.size() * (second_drives ? 2 : 1) / kBuckets;
+  for (auto& bucket : buckets_) bucket.reserve(expected + expected / 2 + 1);
   for (std::size_t i = 0; i < entries.size(); ++i) AddPairs(i, entries[i], second_drives);
 }
 

@@ -63,4 +63,10 @@ class DriveNameIndex {
   std::array<std::vector<DriveNamePair>, kBuckets> buckets_;
 };
 
+// Rebuilds `index` from the list; Second pairs only while ShowSecondDriveOption is on.
+inline void BuildDriveNameIndex(DriveNameIndex& index, const EntryList& entries,
+                                bool show_second_drive_option) {
+  index.Build(entries, show_second_drive_option);
+}
+
 }  // namespace kelvane

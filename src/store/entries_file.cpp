@@ -141,6 +141,23 @@ void AppendLine(std::wstring& text, std::wstring_view key, std::wstring_view val
   text += L'\n';
 }
 
+// A drive name widened from the system code page. Every ANSI code page of Windows keeps the
+// ASCII characters as they are, so the common all-ASCII name needs no conversion call.
+void AppendDriveLine(std::wstring& text, std::wstring_view key, const std::string& name,
+                     const Locale& locale) {
+  const bool ascii = std::all_of(name.begin(), name.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii) {
+    AppendLine(text, key, locale.FromCodePage(name));
+    return;
+  }
+  text.append(key);
+  text += L'=';
+  text.append(name.begin(), name.end());
+  text += L'\r';
+  text += L'\n';
+}
+
 void AppendRecord(std::wstring& text, const VMentry& e, bool second_drives,
                   bool cpu_virtualization, const Locale& locale) {
   text += L'[';
@@ -150,15 +167,23 @@ void AppendRecord(std::wstring& text, const VMentry& e, bool second_drives,
     AppendLine(text, L"Type"sv, kTypeWords[1]);
     AppendLine(text, L"ExeParams"sv, e.ExeParams);
     AppendLine(text, L"VMName"sv, e.VMName);
-    AppendLine(text, L"FirstDriveName"sv, locale.FromCodePage(e.FirstDriveName));
+    AppendDriveLine(text, L"FirstDriveName"sv, e.FirstDriveName, locale);
     if (second_drives) {
-      AppendLine(text, L"SecondDriveName"sv, locale.FromCodePage(e.SecondDriveName));
+      AppendDriveLine(text, L"SecondDriveName"sv, e.SecondDriveName, locale);
     }
     AppendLine(text, L"InternalHDD"sv, e.InternalHDD);
     AppendLine(text, L"CDDVDName"sv, e.CDDVDName);
     AppendLine(text, L"CDDVDType"sv,
                kCdDvdTypeWords[e.CDDVDType == CdDvdType::File ? 1 : 0]);
-    AppendLine(text, L"Memory"sv, std::to_wstring(e.Memory));
+    // Decimal by hand: the library's wide formatting goes through a printf.
+    wchar_t digits[5];
+    std::size_t first = 5;
+    unsigned memory = e.Memory;
+    do {
+      digits[--first] = static_cast<wchar_t>(L'0' + memory % 10);
+      memory /= 10;
+    } while (memory != 0);
+    AppendLine(text, L"Memory"sv, std::wstring_view(digits + first, 5 - first));
     AppendLine(text, L"Audio"sv, AudioWord(e.Audio));
   } else {
     AppendLine(text, L"Type"sv, kTypeWords[0]);
@@ -167,9 +192,9 @@ void AppendRecord(std::wstring& text, const VMentry& e, bool second_drives,
     AppendLine(text, L"VMID"sv, e.VMID);
     AppendLine(text, L"VMName"sv, e.VMName);
     AppendLine(text, L"PathToVM"sv, e.PathToVM);
-    AppendLine(text, L"FirstDriveName"sv, locale.FromCodePage(e.FirstDriveName));
+    AppendDriveLine(text, L"FirstDriveName"sv, e.FirstDriveName, locale);
     if (second_drives) {
-      AppendLine(text, L"SecondDriveName"sv, locale.FromCodePage(e.SecondDriveName));
+      AppendDriveLine(text, L"SecondDriveName"sv, e.SecondDriveName, locale);
     }
     if (cpu_virtualization) {
       AppendLine(text, L"EnableCPUVirtualization"sv,
