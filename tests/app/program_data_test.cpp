@@ -91,7 +91,9 @@ TEST(ProgramData, WhatTheProgramWroteReadsBackAndIsNotWrittenAgain) {
     first.entries().push_back(entry);
     first.settings().LastSelected = 0;
     first.SaveEntries(0);
-    first.SaveConfiguration(NormalWindow(), 0);
+    MainWindowState window = NormalWindow();
+    window.selection = 0;  // the selection is saved from the list
+    first.SaveConfiguration(window, 0);
   }
   const int writes = m.files.CountCalls(L"CreateForWriting");
   ProgramData second = m.Data();
@@ -103,7 +105,9 @@ TEST(ProgramData, WhatTheProgramWroteReadsBackAndIsNotWrittenAgain) {
   EXPECT_EQ(second.entries()[0].Name, L"Stick");
   EXPECT_EQ(second.settings().LastSelected, 0);
   second.SaveEntries(0);
-  second.SaveConfiguration(NormalWindow(), 0);
+  MainWindowState window = NormalWindow();
+  window.selection = 0;
+  second.SaveConfiguration(window, 0);
   EXPECT_EQ(m.files.CountCalls(L"CreateForWriting"), writes);
   EXPECT_EQ(m.files.open_handles(), 0);
 }
