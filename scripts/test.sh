@@ -1,55 +1,53 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the portable core natively (ASan + UBSan),
 # the Windows program and its tests under Wine and Xvfb, and a short fuzzing run.
-set -euo pipefail
+# Every stage runs even when an earlier one failed; the exit code says whether all passed.
+set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-bash scripts/setup.sh
+bash scripts/setup.sh || exit 1
 
+failed=0
 summary=()
-run_ctest() {  # name, ctest arguments...
-  local name="$1"; shift
-  local log="build/$name-ctest.log"
-  set +e
-  ctest "$@" 2>&1 | tee "$log"
+stage() {  # name, log file, command...
+  local name="$1" log="$2"; shift 2
+  echo "== $name"
+  "$@" 2>&1 | tee "$log"
   local rc=${PIPESTATUS[0]}
-  set -e
-  summary+=("$name: $(grep -E 'tests passed|tests failed' "$log" | tail -n 1)")
+  local line
+  line=$(grep -E 'tests passed|tests failed' "$log" | tail -n 1)
+  summary+=("$name: ${line:-exit code $rc}")
+  [ "$rc" = 0 ] || failed=1
   return "$rc"
 }
 
-echo "== native build"
-cmake --preset native >/dev/null
-cmake --build --preset native
-run_ctest native --preset native
+mkdir -p build
+if cmake --preset native >/dev/null && cmake --build --preset native; then
+  stage native build/native-ctest.log ctest --preset native
+else
+  summary+=("native: build failed"); failed=1
+fi
 
-echo "== windows build"
-cmake --preset windows >/dev/null
-cmake --build --preset windows
-source scripts/wine-env.sh
-cat > build/windows/run-wine-tests.sh <<'INNER'
-set -e
+if cmake --preset windows >/dev/null && cmake --build --preset windows; then
+  cat > build/windows/run-wine-tests.sh <<'INNER'
 source scripts/wine-env.sh
 kelvane_wine_start
-set +e
 ctest --preset windows
 rc=$?
 wineserver -k
 exit $rc
 INNER
-set +e
-xvfb-run -a -s "-screen 0 1280x1024x24" bash build/windows/run-wine-tests.sh 2>&1 | tee build/windows-ctest.log
-rc=${PIPESTATUS[0]}
-set -e
-summary+=("windows: $(grep -E 'tests passed|tests failed' build/windows-ctest.log | tail -n 1)")
-[ "$rc" = 0 ] || { printf '%s\n' "${summary[@]}"; exit "$rc"; }
+  stage windows build/windows-ctest.log xvfb-run -a -s "-screen 0 1280x1024x24" bash build/windows/run-wine-tests.sh
+else
+  summary+=("windows: build failed"); failed=1
+fi
 
-if [ -f fuzz/CMakeLists.txt ]; then
-  echo "== fuzzing"
-  cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz
-  run_ctest fuzz --test-dir build/fuzz --output-on-failure
+if cmake --preset fuzz >/dev/null && cmake --build --preset fuzz; then
+  stage fuzz build/fuzz-ctest.log ctest --test-dir build/fuzz --output-on-failure
+else
+  summary+=("fuzz: build failed"); failed=1
 fi
 
 echo "== summary"
 printf '%s\n' "${summary[@]}"
+exit "$failed"
