@@ -126,7 +126,7 @@ void MainForm::btnDeleteClick() {
   const auto outcome = model_.Delete(row);
   if (!outcome) return;
   // The number column's width for the new count.
-  data_.headers()[kNumberTag].Tag = list_view_.TextWidth(NumberColumnSample(model_.count()));
+  data_.headers()[kNumberTag].Tag = list_view_.CellWidth(NumberColumnSample(model_.count()));
   if (outcome->narrow_number_column) {
     list_view_.SetColumnLimits(1, kNarrowNumberColumnWidth, kNarrowNumberColumnWidth);
     ListView_SetColumnWidth(list_view_.handle(), 1, kNarrowNumberColumnWidth);

@@ -115,8 +115,8 @@ bool MainForm::Create(StartupState& state) {
 }
 
 int MainForm::NumberColumnDefaultWidth() const {
-  // "0" plus two more digit widths of the list's font.
-  return list_view_.TextWidth(L"0") + 2 * list_view_.TextWidth(L"0");
+  // Three digit widths of the list's font ("0" plus two more), as a cell that shows them whole.
+  return list_view_.CellWidth(L"000");
 }
 
 void MainForm::ApplyLanguageTexts() {

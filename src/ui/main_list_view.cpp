@@ -91,6 +91,15 @@ int MainListView::TextWidth(const std::wstring& text) const {
   return size.cx;
 }
 
+int MainListView::CellWidth(const std::wstring& text) const {
+  // The list view pads a cell's text by 6 pixels on each side at 96 dpi; a column exactly as wide
+  // as the text would show "..." instead of the number.
+  HDC dc = ::GetDC(list_);
+  const int dpi = ::GetDeviceCaps(dc, LOGPIXELSX);
+  ::ReleaseDC(list_, dc);
+  return TextWidth(text) + ::MulDiv(12, dpi, 96);
+}
+
 void MainListView::InsertColumn(int column, int tag, const std::wstring& caption, int width) {
   LVCOLUMNW c{};
   c.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
@@ -140,7 +149,7 @@ void MainListView::RebuildColumns(const std::array<std::wstring, 5>& captions) {
   for (int c = 1; c < static_cast<int>(tags.size()); ++c) {
     const int tag = tags[c];
     HeaderItem& item = headers[tag];
-    if (tag == kNumberTag) item.Tag = TextWidth(NumberColumnSample(model_.count()));
+    if (tag == kNumberTag) item.Tag = CellWidth(NumberColumnSample(model_.count()));
     InsertColumn(c, tag, captions[tag], item.Tag);
     if (tag == kNumberTag) SetColumnLimits(c, item.Tag, item.Tag);
   }

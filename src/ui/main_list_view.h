@@ -37,6 +37,8 @@ class MainListView {
   // The list's font: the designed Tahoma, or the Font settings when they are in use.
   void ApplyFont(bool use_settings);
   int TextWidth(const std::wstring& text) const;
+  // Width of a cell that shows `text` whole: the text plus the list's own margins around it.
+  int CellWidth(const std::wstring& text) const;
 
   // Columns 1.. as the model has them, with the header items' captions and widths.
   void RebuildColumns(const std::array<std::wstring, 5>& captions);
