@@ -9,21 +9,9 @@
 
 #include "app/file_locations.h"
 #include "app/startup.h"
-#include "platform/win32/administrator_win32.h"
-#include "platform/win32/desktop_win32.h"
-#include "platform/win32/disk_win32.h"
-#include "platform/win32/error_text_win32.h"
-#include "platform/win32/fonts_win32.h"
-#include "platform/win32/locale_win32.h"
-#include "platform/win32/resources_win32.h"
-#include "platform/win32/environment_win32.h"
-#include "platform/win32/file_system_win32.h"
-#include "platform/win32/instance_mapping_win32.h"
-#include "platform/win32/message_box_win32.h"
-#include "platform/win32/top_level_windows_win32.h"
 #include "platform/win32/unique_handle.h"
 #include "ui/main_form.h"
-#include "ui/message_box_centring.h"
+#include "ui/win32_services.h"
 
 namespace {
 
@@ -50,29 +38,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   ::InitCommonControlsEx(&controls);
   if (!MainForm::RegisterClasses(instance)) return 1;
 
-  win32::Win32Environment environment;
-  win32::Win32FileSystem files;
-  win32::Win32Desktop desktop;
-  win32::Win32InstanceMapping mapping;
-  win32::Win32AdministratorCheck administrator;
-  win32::Win32TopLevelWindows windows;
-  win32::Win32MessageBoxes system_boxes;
-  CentringMessageBoxes boxes(system_boxes);
-  StartupServices services{environment, files, desktop, mapping, administrator, windows, boxes};
-
+  Win32Services os;
   StartupState state;
   state.arguments = BuildArgumentList(SplitCommandLine(), RuntimeArguments());
-  FixFileLocations(services, state.arguments[0], state);
+  FixFileLocations(os.startup, state.arguments[0], state);
 
-  win32::Win32ErrorTexts error_texts;
-  win32::Win32Locale locale;
-  win32::Win32Fonts fonts;
-  win32::Win32ProgramResources resources;
-  win32::Win32DiskService disks;
-  ProgramData data({files, boxes, error_texts, locale, fonts, resources, disks}, state);
-  MainForm form(instance, services, data, boxes);
+  ProgramData data(os.data, state);
+  MainForm form(instance, os.startup, data, os.boxes);
   WindowList window_list;
   int exit_code = 0;
-  RunStartup(services, form, state, window_list, exit_code);
+  RunStartup(os.startup, form, state, window_list, exit_code);
   return exit_code;
 }

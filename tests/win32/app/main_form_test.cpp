@@ -3,20 +3,8 @@
 #include <commctrl.h>
 
 #include "gui_test_kit.h"
-#include "platform/win32/administrator_win32.h"
-#include "platform/win32/desktop_win32.h"
-#include "platform/win32/disk_win32.h"
-#include "platform/win32/error_text_win32.h"
-#include "platform/win32/fonts_win32.h"
-#include "platform/win32/locale_win32.h"
-#include "platform/win32/resources_win32.h"
-#include "platform/win32/environment_win32.h"
-#include "platform/win32/file_system_win32.h"
-#include "platform/win32/instance_mapping_win32.h"
-#include "platform/win32/message_box_win32.h"
-#include "platform/win32/top_level_windows_win32.h"
 #include "ui/main_form.h"
-#include "ui/message_box_centring.h"
+#include "ui/win32_services.h"
 
 namespace kelvane {
 namespace {
@@ -35,23 +23,10 @@ RECT RectIn(HWND parent, HWND child) {
 }
 
 struct Program {
-  win32::Win32Environment environment;
-  win32::Win32FileSystem files;
-  win32::Win32Desktop desktop;
-  win32::Win32InstanceMapping mapping;
-  win32::Win32AdministratorCheck administrator;
-  win32::Win32TopLevelWindows windows;
-  win32::Win32MessageBoxes system_boxes;
-  CentringMessageBoxes boxes{system_boxes};
-  StartupServices services{environment, files, desktop, mapping, administrator, windows, boxes};
-  win32::Win32ErrorTexts error_texts;
-  win32::Win32Locale locale;
-  win32::Win32Fonts fonts;
-  win32::Win32ProgramResources resources;
-  win32::Win32DiskService disks;
+  Win32Services os;
   StartupState state;
-  ProgramData data{{files, boxes, error_texts, locale, fonts, resources, disks}, state};
-  MainForm form{::GetModuleHandleW(nullptr), services, data, boxes};
+  ProgramData data{os.data, state};
+  MainForm form{::GetModuleHandleW(nullptr), os.startup, data, os.boxes};
 
   Program() {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};

@@ -49,8 +49,11 @@ TEST(ProgramProcess, SecondStartBringsTheFirstForwardAndTouchesNoFile) {
 }
 
 TEST(ProgramProcess, StartsWithoutADataFolderAndCreatesItOnlyWhenSaving) {
-  const std::wstring exe = testkit::CopyProgram(L"kvfresh.exe");
-  const std::wstring data = testkit::DataFolderOf(L"kvfresh.exe");
+  // A program name of its own, so that no earlier run left a data folder behind.
+  const std::wstring stem = L"kvfresh" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                           std::to_wstring(::GetTickCount());
+  const std::wstring exe = testkit::CopyProgram(stem + L".exe");
+  const std::wstring data = testkit::DataFolderOf(stem + L".exe");
   ASSERT_FALSE(testkit::PathExists(data));
   ChildProcess program(exe);
   HWND main = testkit::WaitForWindow(program.id(), L"TfrmMain", 20000);
@@ -59,9 +62,9 @@ TEST(ProgramProcess, StartsWithoutADataFolderAndCreatesItOnlyWhenSaving) {
   ::PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(program.WaitExit(20000), 0u);
   // Closing saved the entries and the configuration, named after the program, in its folder.
-  EXPECT_TRUE(testkit::PathExists(data + L"\\kvfresh.vml"));
-  EXPECT_TRUE(testkit::PathExists(data + L"\\kvfresh.cfg"));
-  const std::string cfg = testkit::FileBytes(data + L"\\kvfresh.cfg");
+  EXPECT_TRUE(testkit::PathExists(data + L"\\" + stem + L".vml"));
+  EXPECT_TRUE(testkit::PathExists(data + L"\\" + stem + L".cfg"));
+  const std::string cfg = testkit::FileBytes(data + L"\\" + stem + L".cfg");
   ASSERT_GE(cfg.size(), 2u);
   EXPECT_EQ(cfg.substr(0, 2), std::string("\xFF\xFE"));  // UTF-16LE with its mark
 }

@@ -53,7 +53,7 @@ UiProgram::UiProgram(const EntryList& entries) {
   state.languages_folder = folder + L"\\Languages";
   {
     // The fixture file, written by the program's own saver.
-    ProgramData writer{{files, boxes, error_texts, locale, fonts, resources, disks}, state};
+    ProgramData writer{os.data, state};
     writer.entries() = entries;
     writer.SaveEntries(kNoWindow);
   }
@@ -71,7 +71,7 @@ UiProgram::~UiProgram() {
 }
 
 EntryList UiProgram::SavedEntries() {
-  ProgramData reader{{files, boxes, error_texts, locale, fonts, resources, disks}, state};
+  ProgramData reader{os.data, state};
   reader.LoadEntries(kNoWindow);
   return reader.entries();
 }
