@@ -50,4 +50,9 @@ fi
 
 echo "== summary"
 printf '%s\n' "${summary[@]}"
+# One closing line over every stage: passed = run - failed, from each CTest summary.
+printf '%s\n' "${summary[@]}" | awk '
+  /tests failed out of/ { for (i = 1; i <= NF; i++) { if ($i == "failed" && $(i + 1) == "out") f += $(i - 2); if ($i == "of") t += $(i + 1) } }
+  /build failed|exit code/ { broken++ }
+  END { printf "tests: %d passed, %d failed\n", t - f, f + broken }'
 exit "$failed"
