@@ -1,5 +1,8 @@
 #include "store/text_lines.h"
 
+#include <bit>
+#include <cstring>
+
 namespace kelvane {
 
 std::vector<std::wstring_view> SplitDataLines(std::wstring_view text) {
@@ -27,8 +30,13 @@ std::vector<std::uint8_t> EncodeUtf16Le(std::wstring_view text) {
 void EncodeUtf16Le(std::wstring_view text, std::uint8_t* out) {
   for (std::size_t i = 0, n = text.size(); i < n; ++i) {
     const auto unit = static_cast<std::uint16_t>(text[i]);
-    out[2 * i] = static_cast<std::uint8_t>(unit & 0xFF);
-    out[2 * i + 1] = static_cast<std::uint8_t>(unit >> 8);
+    if constexpr (std::endian::native == std::endian::little) {
+      // One 16-bit store per unit: the compiler turns the loop into wide narrowing moves.
+      std::memcpy(out + 2 * i, &unit, 2);
+    } else {
+      out[2 * i] = static_cast<std::uint8_t>(unit & 0xFF);
+      out[2 * i + 1] = static_cast<std::uint8_t>(unit >> 8);
+    }
   }
 }
 
