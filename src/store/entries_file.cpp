@@ -1,6 +1,7 @@
 #include "store/entries_file.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "store/data_file.h"
 #include "store/store_messages.h"
@@ -17,15 +18,41 @@ constexpr std::size_t kUncut = std::wstring_view::npos;
 constexpr std::uint16_t kDefaultMemory = 512;
 
 // The value of `line` for `key`: the line must begin with key + "=" and be longer than that;
-// the rest is cut to `cut` characters and trimmed.
-bool KeyValue(std::wstring_view line, std::wstring_view key, std::size_t cut,
+// the rest is cut to `cut` characters and trimmed. (The key's length is a constant, so that
+// the comparison is inlined.)
+template <std::size_t N>
+bool KeyValue(std::wstring_view line, const wchar_t (&key)[N], std::size_t cut,
               std::wstring_view& value) {
-  if (line.size() <= key.size() + 1 || line[key.size()] != L'=' ||
-      !std::equal(key.begin(), key.end(), line.begin())) {
+  constexpr std::size_t size = N - 1;
+  if (line.size() <= size + 1 || line[size] != L'=' || !std::equal(key, key + size, line.begin())) {
     return false;
   }
-  value = TrimBlanks(line.substr(key.size() + 1, cut));
+  value = TrimBlanks(line.substr(size + 1, cut));
   return true;
+}
+
+// A field is empty until its line comes: building the string outright spares the general
+// replace path of an assignment.
+void SetText(std::wstring& field, std::wstring_view value) { field = std::wstring(value); }
+
+// Whether every character is ASCII. The bits are gathered without an early exit, so that the
+// loop runs on whole vectors.
+template <typename Char>
+bool IsAscii(std::basic_string_view<Char> text) {
+  using Unit = std::make_unsigned_t<Char>;
+  Unit bits = 0;
+  for (Char c : text) bits |= static_cast<Unit>(c);
+  return bits < 0x80;
+}
+
+// A drive name in the system code page. Every ANSI code page of Windows keeps the ASCII
+// characters as they are, so the common all-ASCII name needs no conversion call.
+std::string DriveNameOf(std::wstring_view value, const Locale& locale) {
+  if (!IsAscii(value)) return locale.ToCodePage(value);
+  std::string name(value.size(), '\0');
+  std::transform(value.begin(), value.end(), name.begin(),
+                 [](wchar_t c) { return static_cast<char>(c); });
+  return name;
 }
 
 // Index of `value` in `words`, or -1.
@@ -64,7 +91,7 @@ void ApplyLine(VMentry& e, std::wstring_view line, const Locale& locale) {
   const bool qemu = e.Type == VMType::Qemu;
   switch (line.empty() ? L'\0' : line[0]) {
     case L'T':
-      if (KeyValue(line, L"Type"sv, 100, v)) {
+      if (KeyValue(line, L"Type", 100, v)) {
         if (v == kTypeWords[1]) {
           e.Type = VMType::Qemu;
         } else {
@@ -74,107 +101,133 @@ void ApplyLine(VMentry& e, std::wstring_view line, const Locale& locale) {
       }
       break;
     case L'M':
-      if (KeyValue(line, L"ModeToLoadVM"sv, 1024, v)) {
+      if (KeyValue(line, L"ModeToLoadVM", 1024, v)) {
         if (!qemu) e.ModeToLoadVM = FromWord(kLoadModeWords, v, LoadMode::VMName);
-      } else if (KeyValue(line, L"Memory"sv, 5, v)) {
+      } else if (KeyValue(line, L"Memory", 5, v)) {
         e.Memory = MemoryValue(v);
       }
       break;
     case L'E':
-      if (KeyValue(line, L"ExeParams"sv, 10240, v)) {
-        e.ExeParams = v;
-      } else if (KeyValue(line, L"EnableCPUVirtualization"sv, 1024, v)) {
+      if (KeyValue(line, L"ExeParams", 10240, v)) {
+        SetText(e.ExeParams, v);
+      } else if (KeyValue(line, L"EnableCPUVirtualization", 1024, v)) {
         e.EnableCPUVirtualization =
             FromWord(kCpuVirtualizationWords, v, CpuVirtualization::Unchanged);
       }
       break;
     case L'V':
-      if (KeyValue(line, L"VMID"sv, 1024, v)) {
-        if (!qemu) e.VMID = v;
-      } else if (KeyValue(line, L"VMName"sv, kUncut, v)) {
-        e.VMName = v;
+      if (KeyValue(line, L"VMID", 1024, v)) {
+        if (!qemu) SetText(e.VMID, v);
+      } else if (KeyValue(line, L"VMName", kUncut, v)) {
+        SetText(e.VMName, v);
       }
       break;
     case L'P':
-      if (KeyValue(line, L"PathToVM"sv, 1024, v)) {
-        if (!qemu) e.PathToVM = v;
-      } else if (KeyValue(line, L"Priority"sv, 1024, v)) {
+      if (KeyValue(line, L"PathToVM", 1024, v)) {
+        if (!qemu) SetText(e.PathToVM, v);
+      } else if (KeyValue(line, L"Priority", 1024, v)) {
         e.Priority = FromWord(kPriorityWords, v, ProcessPriority::Normal);
       }
       break;
     case L'F':
-      if (KeyValue(line, L"FirstDriveName"sv, 1024, v)) {
-        e.FirstDriveName = locale.ToCodePage(v);
+      if (KeyValue(line, L"FirstDriveName", 1024, v)) {
+        e.FirstDriveName = DriveNameOf(v, locale);
       }
       break;
     case L'S':
-      if (KeyValue(line, L"SecondDriveName"sv, 1024, v)) {
-        e.SecondDriveName = locale.ToCodePage(v);
+      if (KeyValue(line, L"SecondDriveName", 1024, v)) {
+        e.SecondDriveName = DriveNameOf(v, locale);
       }
       break;
     case L'I':
-      if (KeyValue(line, L"InternalHDD"sv, 1024, v)) e.InternalHDD = v;
+      if (KeyValue(line, L"InternalHDD", 1024, v)) SetText(e.InternalHDD, v);
       break;
     case L'C':
-      if (KeyValue(line, L"CDDVDName"sv, 1024, v)) {
-        e.CDDVDName = v;
-      } else if (KeyValue(line, L"CDDVDType"sv, 100, v)) {
+      if (KeyValue(line, L"CDDVDName", 1024, v)) {
+        SetText(e.CDDVDName, v);
+      } else if (KeyValue(line, L"CDDVDType", 100, v)) {
         if (v == kCdDvdTypeWords[1]) e.CDDVDType = CdDvdType::File;
       }
       break;
     case L'A':
-      if (KeyValue(line, L"Audio"sv, 1024, v)) e.Audio = FromWord(kAudioWords, v, AudioDevice::None);
+      if (KeyValue(line, L"Audio", 1024, v)) e.Audio = FromWord(kAudioWords, v, AudioDevice::None);
       break;
     case L'R':
-      if (KeyValue(line, L"Run"sv, 1024, v)) e.Run = RunValue(v, e.Type);
+      if (KeyValue(line, L"Run", 1024, v)) e.Run = RunValue(v, e.Type);
       break;
     default:
       break;
   }
 }
 
-void AppendLine(std::wstring& text, std::wstring_view key, std::wstring_view value) {
-  text.append(key);
-  text += L'=';
-  text.append(value);
-  text += L'\r';
-  text += L'\n';
-}
+// The text is laid out once, by WriteRecord, for two writers: TextLength adds up its size and
+// TextFill copies it into a text of exactly that size, so the whole text is allocated once and
+// written without a capacity check per piece. (A drive name outside ASCII is converted by both;
+// such names are rare.)
+class TextLength {
+ public:
+  explicit TextLength(const Locale& locale) : locale_(locale) {}
 
-// A drive name widened from the system code page. Every ANSI code page of Windows keeps the
-// ASCII characters as they are, so the common all-ASCII name needs no conversion call.
-void AppendDriveLine(std::wstring& text, std::wstring_view key, const std::string& name,
-                     const Locale& locale) {
-  const bool ascii = std::all_of(name.begin(), name.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (!ascii) {
-    AppendLine(text, key, locale.FromCodePage(name));
-    return;
+  void Put(std::wstring_view piece) { size_ += piece.size(); }
+  void PutDriveName(const std::string& name) {
+    size_ += IsAscii(std::string_view(name)) ? name.size() : locale_.FromCodePage(name).size();
   }
-  text.append(key);
-  text += L'=';
-  text.append(name.begin(), name.end());
-  text += L'\r';
-  text += L'\n';
+  std::size_t size() const { return size_; }
+
+ private:
+  const Locale& locale_;
+  std::size_t size_ = 0;
+};
+
+class TextFill {
+ public:
+  TextFill(wchar_t* out, const Locale& locale) : out_(out), locale_(locale) {}
+
+  void Put(std::wstring_view piece) { out_ = std::copy(piece.begin(), piece.end(), out_); }
+  // A drive name widened from the system code page. Every ANSI code page of Windows keeps the
+  // ASCII characters as they are, so the common all-ASCII name needs no conversion call.
+  void PutDriveName(const std::string& name) {
+    if (IsAscii(std::string_view(name))) {
+      out_ = std::copy(name.begin(), name.end(), out_);
+    } else {
+      Put(locale_.FromCodePage(name));
+    }
+  }
+
+ private:
+  wchar_t* out_;
+  const Locale& locale_;
+};
+
+// "Key=" is passed whole, so that each line takes three pieces.
+template <typename Writer>
+void WriteLine(Writer& out, std::wstring_view key_equals, std::wstring_view value) {
+  out.Put(key_equals);
+  out.Put(value);
+  out.Put(L"\r\n"sv);
 }
 
-void AppendRecord(std::wstring& text, const VMentry& e, bool second_drives,
-                  bool cpu_virtualization, const Locale& locale) {
-  text += L'[';
-  text.append(e.Name);
-  text.append(L"]\r\n"sv);
+template <typename Writer>
+void WriteDriveLine(Writer& out, std::wstring_view key_equals, const std::string& name) {
+  out.Put(key_equals);
+  out.PutDriveName(name);
+  out.Put(L"\r\n"sv);
+}
+
+template <typename Writer>
+void WriteRecord(Writer& out, const VMentry& e, bool second_drives, bool cpu_virtualization) {
+  out.Put(L"["sv);
+  out.Put(e.Name);
+  out.Put(L"]\r\n"sv);
   if (e.Type == VMType::Qemu) {
-    AppendLine(text, L"Type"sv, kTypeWords[1]);
-    AppendLine(text, L"ExeParams"sv, e.ExeParams);
-    AppendLine(text, L"VMName"sv, e.VMName);
-    AppendDriveLine(text, L"FirstDriveName"sv, e.FirstDriveName, locale);
-    if (second_drives) {
-      AppendDriveLine(text, L"SecondDriveName"sv, e.SecondDriveName, locale);
-    }
-    AppendLine(text, L"InternalHDD"sv, e.InternalHDD);
-    AppendLine(text, L"CDDVDName"sv, e.CDDVDName);
-    AppendLine(text, L"CDDVDType"sv,
-               kCdDvdTypeWords[e.CDDVDType == CdDvdType::File ? 1 : 0]);
+    WriteLine(out, L"Type="sv, kTypeWords[1]);
+    WriteLine(out, L"ExeParams="sv, e.ExeParams);
+    WriteLine(out, L"VMName="sv, e.VMName);
+    WriteDriveLine(out, L"FirstDriveName="sv, e.FirstDriveName);
+    if (second_drives) WriteDriveLine(out, L"SecondDriveName="sv, e.SecondDriveName);
+    WriteLine(out, L"InternalHDD="sv, e.InternalHDD);
+    WriteLine(out, L"CDDVDName="sv, e.CDDVDName);
+    WriteLine(out, L"CDDVDType="sv, kCdDvdTypeWords[e.CDDVDType == CdDvdType::File ? 1 : 0]);
     // Decimal by hand: the library's wide formatting goes through a printf.
     wchar_t digits[5];
     std::size_t first = 5;
@@ -183,26 +236,24 @@ void AppendRecord(std::wstring& text, const VMentry& e, bool second_drives,
       digits[--first] = static_cast<wchar_t>(L'0' + memory % 10);
       memory /= 10;
     } while (memory != 0);
-    AppendLine(text, L"Memory"sv, std::wstring_view(digits + first, 5 - first));
-    AppendLine(text, L"Audio"sv, AudioWord(e.Audio));
+    WriteLine(out, L"Memory="sv, std::wstring_view(digits + first, 5 - first));
+    WriteLine(out, L"Audio="sv, AudioWord(e.Audio));
   } else {
-    AppendLine(text, L"Type"sv, kTypeWords[0]);
-    AppendLine(text, L"ModeToLoadVM"sv, LoadModeWord(e.ModeToLoadVM));
-    AppendLine(text, L"ExeParams"sv, e.ExeParams);
-    AppendLine(text, L"VMID"sv, e.VMID);
-    AppendLine(text, L"VMName"sv, e.VMName);
-    AppendLine(text, L"PathToVM"sv, e.PathToVM);
-    AppendDriveLine(text, L"FirstDriveName"sv, e.FirstDriveName, locale);
-    if (second_drives) {
-      AppendDriveLine(text, L"SecondDriveName"sv, e.SecondDriveName, locale);
-    }
+    WriteLine(out, L"Type="sv, kTypeWords[0]);
+    WriteLine(out, L"ModeToLoadVM="sv, LoadModeWord(e.ModeToLoadVM));
+    WriteLine(out, L"ExeParams="sv, e.ExeParams);
+    WriteLine(out, L"VMID="sv, e.VMID);
+    WriteLine(out, L"VMName="sv, e.VMName);
+    WriteLine(out, L"PathToVM="sv, e.PathToVM);
+    WriteDriveLine(out, L"FirstDriveName="sv, e.FirstDriveName);
+    if (second_drives) WriteDriveLine(out, L"SecondDriveName="sv, e.SecondDriveName);
     if (cpu_virtualization) {
-      AppendLine(text, L"EnableCPUVirtualization"sv,
-                 CpuVirtualizationWord(e.EnableCPUVirtualization));
+      WriteLine(out, L"EnableCPUVirtualization="sv,
+                CpuVirtualizationWord(e.EnableCPUVirtualization));
     }
   }
-  AppendLine(text, L"Run"sv, RunWord(e.Run, e.Type));
-  AppendLine(text, L"Priority"sv, PriorityWord(e.Priority));
+  WriteLine(out, L"Run="sv, RunWord(e.Run, e.Type));
+  WriteLine(out, L"Priority="sv, PriorityWord(e.Priority));
 }
 
 }  // namespace
@@ -226,15 +277,16 @@ void CleanQemuParameters(std::wstring& p) {
 
 void ParseEntries(std::wstring_view text, EntryList& entries, const Locale& locale) {
   const std::size_t first_new = entries.size();
-  // A record of a realistic file takes a few hundred characters; the guess saves regrowing.
-  entries.reserve(first_new + text.size() / 512);
+  // A record of a realistic file takes a few hundred characters; the guess saves regrowing
+  // (and moving every entry read so far).
+  entries.reserve(first_new + text.size() / 256);
   bool has_current = false;
   ForEachDataLine(text, [&](std::wstring_view line) {
     if (line.size() > 2 && line.front() == L'[' && line.back() == L']') {
       const std::wstring_view name =
           TrimBlanks(line.substr(1, std::min(line.size() - 2, kMaxNameLength)));
       if (!name.empty()) {
-        entries.emplace_back().Name = name;
+        SetText(entries.emplace_back().Name, name);
         has_current = true;
       }
     } else if (has_current) {
@@ -248,19 +300,12 @@ void ParseEntries(std::wstring_view text, EntryList& entries, const Locale& loca
 
 std::wstring EntriesText(const EntryList& entries, bool second_drives, bool cpu_virtualization,
                          const Locale& locale) {
-  // One allocation: the fixed part of a record stays below 400 characters.
-  std::size_t size = 1;
-  for (const VMentry& e : entries) {
-    size += 400 + e.Name.size() + e.VMID.size() + e.VMName.size() + e.PathToVM.size() +
-            e.ExeParams.size() + e.FirstDriveName.size() + e.SecondDriveName.size() +
-            e.InternalHDD.size() + e.CDDVDName.size();
-  }
-  std::wstring text;
-  text.reserve(size);
-  text += L'\xFEFF';
-  for (const VMentry& e : entries) {
-    AppendRecord(text, e, second_drives, cpu_virtualization, locale);
-  }
+  TextLength length(locale);
+  for (const VMentry& e : entries) WriteRecord(length, e, second_drives, cpu_virtualization);
+  std::wstring text(1 + length.size(), L'\0');
+  text[0] = L'\xFEFF';
+  TextFill fill(text.data() + 1, locale);
+  for (const VMentry& e : entries) WriteRecord(fill, e, second_drives, cpu_virtualization);
   return text;
 }
 
