@@ -31,8 +31,8 @@ bool KeyValue(std::wstring_view line, const wchar_t (&key)[N], std::size_t cut,
   return true;
 }
 
-// A field is empty until its line comes: building the string outright spares the general
-// replace path of an assignment.
+// A field is usually still empty when its line comes: building the string outright and moving
+// it in spares the general replace path of an assignment.
 void SetText(std::wstring& field, std::wstring_view value) { field = std::wstring(value); }
 
 // Whether every character is ASCII. The bits are gathered without an early exit, so that the
@@ -48,11 +48,7 @@ bool IsAscii(std::basic_string_view<Char> text) {
 // A drive name in the system code page. Every ANSI code page of Windows keeps the ASCII
 // characters as they are, so the common all-ASCII name needs no conversion call.
 std::string DriveNameOf(std::wstring_view value, const Locale& locale) {
-  if (!IsAscii(value)) return locale.ToCodePage(value);
-  std::string name(value.size(), '\0');
-  std::transform(value.begin(), value.end(), name.begin(),
-                 [](wchar_t c) { return static_cast<char>(c); });
-  return name;
+  return IsAscii(value) ? std::string(value.begin(), value.end()) : locale.ToCodePage(value);
 }
 
 // Index of `value` in `words`, or -1.
