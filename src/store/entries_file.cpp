@@ -324,10 +324,12 @@ SaveOutcome EntriesFile::SaveEntries(const std::wstring& path, const EntryList& 
                                   settings.ShowCPUVirtualizationOption, s_.locale);
   if (text == last_text_) return SaveOutcome::Unchanged;
 
-  if (settings.BackupOldEntries) {
+  // The old backup makes way only for a newer one: when there is no file to take its place
+  // (a write failed after the last rotation, say) it may be the only copy of the entries left.
+  if (settings.BackupOldEntries && s_.files.FileExists(path)) {
     const std::wstring backup = path + L".bak";
     if (s_.files.FileExists(backup)) s_.files.RemoveFile(backup);
-    if (s_.files.FileExists(path)) s_.files.RenameFile(path, backup);
+    s_.files.RenameFile(path, backup);
   }
 
   if (create_folder) {

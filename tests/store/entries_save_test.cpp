@@ -173,7 +173,8 @@ TEST(EntriesSaveTest, TheBackupHoldsThePreviousVersion) {
   entries.resize(1);
   file.SaveEntries(kPath, entries, settings, true, kNoWindow);
   const auto first = world.files.Contents(kPath);
-  EXPECT_FALSE(world.files.FileExists(kBackup));  // the old backup went, no file to rename
+  // No file to take its place: the old backup stays, as it may be the only copy left.
+  EXPECT_EQ(world.files.Contents(kBackup), (std::vector<std::uint8_t>{'o', 0, 'l', 0, 'd', 0}));
 
   entries = VirtualBoxEntries();
   file.SaveEntries(kPath, entries, settings, true, kNoWindow);
