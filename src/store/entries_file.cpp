@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "store/data_file.h"
+#include "store/data_file_save.h"
 #include "store/store_messages.h"
 #include "store/text_lines.h"
 #include "store/value_rules.h"
@@ -332,23 +333,10 @@ SaveOutcome EntriesFile::SaveEntries(const std::wstring& path, const EntryList& 
     s_.files.RenameFile(path, backup);
   }
 
-  if (create_folder) {
-    const std::wstring folder = FolderOf(path);
-    if (!folder.empty() && !ForceDirectories(s_.files, folder)) {
-      if (!settings.DontWarn) ShowCantCreate(s_, folder, owner);
-      return SaveOutcome::Failed;
-    }
-  }
-
-  const DataFileWrite written = WriteDataFile(s_.files, path, text);
-  if (written.failure == DataFileWrite::Failure::Create) {
-    if (!settings.DontWarn) ShowCantCreateOrOpen(s_, path, written.error, owner);
+  if (!EnsureDataFolder(s_, path, create_folder, settings.DontWarn, owner)) {
     return SaveOutcome::Failed;
   }
-  if (written.failure == DataFileWrite::Failure::Write) {
-    if (!settings.DontWarn) ShowCantWrite(s_, path, written.error, owner);
-    return SaveOutcome::Failed;
-  }
+  if (!WriteDataFileWarning(s_, path, text, settings.DontWarn, owner)) return SaveOutcome::Failed;
   last_text_ = std::move(text);
   return SaveOutcome::Written;
 }

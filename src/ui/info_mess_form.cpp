@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <mmsystem.h>
 
+#include "ui/dialog_text.h"
 #include "ui/model/layout.h"
 
 namespace kelvane {
@@ -35,13 +36,8 @@ InfoMessForm::InfoMessForm(HINSTANCE instance, const Desktop& desktop)
 
 void InfoMessForm::LayOut(const InfoRequest& request) {
   // The message sized to its text.
-  HDC dc = ::GetDC(label_);
-  HGDIOBJ old = ::SelectObject(dc, font_.get());
-  RECT text{0, 0, 0, 0};
-  ::DrawTextW(dc, request.message.c_str(), -1, &text, DT_CALCRECT | DT_NOPREFIX);
-  ::SelectObject(dc, old);
-  ::ReleaseDC(label_, dc);
-  ::MoveWindow(label_, kLabelLeft, kImageTop, text.right, text.bottom, FALSE);
+  const SIZE text = MeasureText(label_, static_cast<HFONT>(font_.get()), request.message);
+  ::MoveWindow(label_, kLabelLeft, kImageTop, text.cx, text.cy, FALSE);
 
   RECT window{}, client{};
   ::GetWindowRect(window_, &window);
@@ -51,8 +47,8 @@ void InfoMessForm::LayOut(const InfoRequest& request) {
   in.image_left = kImageLeft;
   in.image_top = kImageTop;
   in.label_left = kLabelLeft;
-  in.label_width = text.right;
-  in.label_height = text.bottom;
+  in.label_width = text.cx;
+  in.label_height = text.cy;
   in.button_width = kButtonWidth;
   in.window_height = window.bottom - window.top;
   in.button_top = kButtonTop;
@@ -97,11 +93,7 @@ bool InfoMessForm::ShowModal(const InfoRequest& request) {
   window_ = ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClass, request.caption.c_str(), style,
                               0, 0, r.right - r.left, r.bottom - r.top, owner, nullptr, instance_, this);
   if (!window_) return request.checked;
-  LOGFONTW f{};
-  f.lfHeight = -11;
-  f.lfCharSet = DEFAULT_CHARSET;
-  ::lstrcpynW(f.lfFaceName, L"Tahoma", LF_FACESIZE);
-  font_.reset(::CreateFontIndirectW(&f));
+  font_.reset(CreateTahoma(11));
   HWND image = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ICON, kImageLeft, kImageTop, 32,
                                  32, window_, nullptr, instance_, nullptr);
   ::SendMessageW(image, STM_SETICON, reinterpret_cast<WPARAM>(::LoadIconW(nullptr, IDI_INFORMATION)), 0);

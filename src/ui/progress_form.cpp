@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lang/language.h"
+#include "ui/dialog_text.h"
 #include "ui/model/layout.h"
 
 namespace kelvane {
@@ -20,14 +21,6 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonTop = 53;
 constexpr wchar_t kDesignedCaption[] = L"Cancel";
-
-HFONT Tahoma(int pixels) {
-  LOGFONTW f{};
-  f.lfHeight = -pixels;
-  f.lfCharSet = DEFAULT_CHARSET;
-  ::lstrcpynW(f.lfFaceName, L"Tahoma", LF_FACESIZE);
-  return ::CreateFontIndirectW(&f);
-}
 
 std::wstring TextOf(HWND w) {
   wchar_t buf[1024] = {};
@@ -60,8 +53,8 @@ void ProgressForm::Create() {
   window_ = ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClass, caption.c_str(), style, 0, 0,
                               r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance_, this);
   if (!window_) return;
-  dialog_font_.reset(Tahoma(11));
-  message_font_.reset(Tahoma(13));
+  dialog_font_.reset(CreateTahoma(11));
+  message_font_.reset(CreateTahoma(13));
   label_ = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP, kLabelLeft, 8, 10, 16,
                              window_, nullptr, instance_, nullptr);
   bar_ = ::CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, kLabelLeft, kBarTop,
@@ -79,24 +72,12 @@ void ProgressForm::SetButtonCaption(const std::wstring& caption) { ::SetWindowTe
 void ProgressForm::SetMaximum(int maximum) { ::SendMessageW(bar_, PBM_SETRANGE32, 0, maximum); }
 void ProgressForm::SetPosition(int position) { ::SendMessageW(bar_, PBM_SETPOS, position, 0); }
 
-int ProgressForm::MeasureText(HWND control, HFONT font, const std::wstring& text, int* height) const {
-  HDC dc = ::GetDC(control);
-  HGDIOBJ old = ::SelectObject(dc, font);
-  RECT rc{0, 0, 0, 0};
-  ::DrawTextW(dc, text.c_str(), -1, &rc, DT_CALCRECT | DT_NOPREFIX);
-  ::SelectObject(dc, old);
-  ::ReleaseDC(control, dc);
-  if (height) *height = rc.bottom;
-  return rc.right;
-}
-
 void ProgressForm::Show() {
   if (!window_) return;
   // The message sized to its text, with equal margins on both sides.
-  int label_height = 0;
-  const int label_width =
-      MeasureText(label_, static_cast<HFONT>(message_font_.get()), TextOf(label_), &label_height);
-  ::MoveWindow(label_, kLabelLeft, 8, label_width, label_height, FALSE);
+  const SIZE label = MeasureText(label_, static_cast<HFONT>(message_font_.get()), TextOf(label_));
+  const int label_width = label.cx;
+  ::MoveWindow(label_, kLabelLeft, 8, label.cx, label.cy, FALSE);
   RECT window{}, client{};
   ::GetWindowRect(window_, &window);
   ::GetClientRect(window_, &client);
@@ -110,8 +91,8 @@ void ProgressForm::Show() {
   // The button grows by its caption's growth over the designed "Cancel", staying centred.
   HFONT font = static_cast<HFONT>(dialog_font_.get());
   const ButtonBox box = WidenButton({(client_width - kButtonWidth) / 2, kButtonWidth},
-                                    MeasureText(button_, font, kDesignedCaption),
-                                    MeasureText(button_, font, TextOf(button_)));
+                                    MeasureText(button_, font, kDesignedCaption).cx,
+                                    MeasureText(button_, font, TextOf(button_)).cx);
   ::MoveWindow(button_, box.left, kButtonTop, box.width, kButtonHeight, FALSE);
   // Centred on the work area (the main window is usually hidden during these waits).
   const Rect area = desktop_.WorkArea();

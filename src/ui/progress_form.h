@@ -36,7 +36,6 @@ class ProgressForm : public ProgressDialog {
 
  private:
   static LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
-  int MeasureText(HWND control, HFONT font, const std::wstring& text, int* height = nullptr) const;
 
   HINSTANCE instance_;
   const Language& language_;

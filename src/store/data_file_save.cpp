@@ -1,0 +1,31 @@
+#include "store/data_file_save.h"
+
+#include "store/data_file.h"
+#include "store/store_messages.h"
+
+namespace kelvane {
+
+bool EnsureDataFolder(const StoreServices& s, const std::wstring& path, bool create_folder,
+                      bool dont_warn, WindowHandle owner) {
+  if (!create_folder) return true;
+  const std::wstring folder = FolderOf(path);
+  if (folder.empty() || ForceDirectories(s.files, folder)) return true;
+  if (!dont_warn) ShowCantCreate(s, folder, owner);
+  return false;
+}
+
+bool WriteDataFileWarning(const StoreServices& s, const std::wstring& path,
+                          std::wstring_view text, bool dont_warn, WindowHandle owner) {
+  const DataFileWrite written = WriteDataFile(s.files, path, text);
+  if (written.failure == DataFileWrite::Failure::Create) {
+    if (!dont_warn) ShowCantCreateOrOpen(s, path, written.error, owner);
+    return false;
+  }
+  if (written.failure == DataFileWrite::Failure::Write) {
+    if (!dont_warn) ShowCantWrite(s, path, written.error, owner);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kelvane
