@@ -81,6 +81,13 @@ class FakeFileSystem::Handle : public OpenFile {
     return r;
   }
 
+  FileResult Flush() override {
+    fs_.Record(L"Flush " + path_);
+    FileResult r;
+    r.error = writer_ ? fs_.InjectedError(FsCall::Flush, path_) : file_errors::kAccessDenied;
+    return r;
+  }
+
  private:
   FakeFileSystem& fs_;
   std::wstring path_;
@@ -140,6 +147,12 @@ void FakeFileSystem::RemoveTree(const std::wstring& path) {
   };
   std::erase_if(files_, [&](const auto& item) { return below(item.first); });
   std::erase_if(directories_, [&](const auto& item) { return below(item.first); });
+}
+
+std::optional<std::uint32_t> FakeFileSystem::Attributes(const std::wstring& path) const {
+  const auto it = files_.find(Key(path));
+  if (it == files_.end()) return std::nullopt;
+  return it->second->attributes;
 }
 
 std::optional<std::vector<std::uint8_t>> FakeFileSystem::Contents(const std::wstring& path) const {
@@ -231,7 +244,7 @@ FileOpenResult FakeFileSystem::OpenForReading(const std::wstring& path) {
   return r;
 }
 
-FileOpenResult FakeFileSystem::CreateForWriting(const std::wstring& path) {
+FileOpenResult FakeFileSystem::CreateForWriting(const std::wstring& path, CreateOptions options) {
   Record(L"CreateForWriting " + path);
   FileOpenResult r;
   r.error = InjectedError(FsCall::CreateForWriting, path);
@@ -244,6 +257,16 @@ FileOpenResult FakeFileSystem::CreateForWriting(const std::wstring& path) {
   if (directories_.count(key)) {
     r.error = file_errors::kAccessDenied;
     return r;
+  }
+  if (const auto existing = files_.find(key); existing != files_.end()) {
+    if (options.fail_if_exists) {
+      r.error = file_errors::kFileExists;
+      return r;
+    }
+    if (existing->second->attributes & kFileAttributeReadOnly) {
+      r.error = file_errors::kAccessDenied;
+      return r;
+    }
   }
   auto& file = files_[key];
   if (!file) {
@@ -266,6 +289,8 @@ FileResult FakeFileSystem::RemoveFile(const std::wstring& path) {
   const auto it = files_.find(Key(path));
   if (it == files_.end()) {
     r.error = file_errors::kFileNotFound;
+  } else if (it->second->attributes & kFileAttributeReadOnly) {
+    r.error = file_errors::kAccessDenied;
   } else if (it->second->readers > 0 || it->second->writers > 0) {
     r.error = file_errors::kSharingViolation;
   } else {
@@ -313,6 +338,97 @@ FileResult FakeFileSystem::MakeDirectory(const std::wstring& path) {
     std::wstring p = path;
     while (p.size() > 1 && p.back() == L'\\') p.pop_back();
     directories_[key] = p;
+  }
+  return r;
+}
+
+FileResult FakeFileSystem::MoveReplacing(const std::wstring& from, const std::wstring& to) {
+  Record(L"MoveReplacing " + from + L" " + to);
+  FileResult r;
+  r.error = InjectedError(FsCall::MoveReplacing, from);
+  if (!r.ok()) return r;
+  const auto it = files_.find(Key(from));
+  const std::wstring to_key = Key(to);
+  const auto target = files_.find(to_key);
+  if (it == files_.end()) {
+    r.error = file_errors::kFileNotFound;
+  } else if (directories_.count(to_key)) {
+    r.error = file_errors::kAccessDenied;
+  } else if (!directories_.count(Parent(to_key))) {
+    r.error = file_errors::kPathNotFound;
+  } else if (it->second->readers > 0 || it->second->writers > 0) {
+    r.error = file_errors::kSharingViolation;
+  } else if (target != files_.end() && target != it &&
+             (target->second->readers > 0 || target->second->writers > 0)) {
+    r.error = file_errors::kSharingViolation;
+  } else if (target != files_.end() && target != it &&
+             (target->second->attributes & kFileAttributeReadOnly)) {
+    r.error = file_errors::kAccessDenied;
+  } else {
+    auto file = it->second;
+    files_.erase(it);
+    file->name = NamePart(to);
+    files_[to_key] = std::move(file);
+  }
+  return r;
+}
+
+FileResult FakeFileSystem::CopyToNew(const std::wstring& from, const std::wstring& to) {
+  Record(L"CopyToNew " + from + L" " + to);
+  FileResult r;
+  r.error = InjectedError(FsCall::CopyToNew, from);
+  if (!r.ok()) return r;
+  const auto it = files_.find(Key(from));
+  const std::wstring to_key = Key(to);
+  if (it == files_.end()) {
+    r.error = file_errors::kFileNotFound;
+  } else if (files_.count(to_key)) {
+    r.error = file_errors::kFileExists;
+  } else if (directories_.count(to_key)) {
+    r.error = file_errors::kAccessDenied;
+  } else if (!directories_.count(Parent(to_key))) {
+    r.error = file_errors::kPathNotFound;
+  } else if (it->second->writers > 0) {
+    r.error = file_errors::kSharingViolation;
+  } else if (write_limit_ && *write_limit_ < it->second->bytes.size()) {
+    r.error = 112;  // ERROR_DISK_FULL: the copy does not fit where writes are cut short
+  } else {
+    auto file = std::make_shared<File>(*it->second);
+    file->name = NamePart(to);
+    file->readers = 0;
+    file->writers = 0;
+    files_[to_key] = std::move(file);
+  }
+  return r;
+}
+
+FileAttributesResult FakeFileSystem::GetAttributes(const std::wstring& path) const {
+  Record(L"GetAttributes " + path);
+  FileAttributesResult r;
+  r.error = InjectedError(FsCall::GetAttributes, path);
+  if (!r.ok()) return r;
+  const auto it = files_.find(Key(path));
+  if (it != files_.end()) {
+    r.attributes = it->second->attributes;
+  } else if (directories_.count(Key(path))) {
+    r.attributes = 0x10;  // FILE_ATTRIBUTE_DIRECTORY
+  } else {
+    r.error = directories_.count(Parent(Key(path))) ? file_errors::kFileNotFound
+                                                    : file_errors::kPathNotFound;
+  }
+  return r;
+}
+
+FileResult FakeFileSystem::SetAttributes(const std::wstring& path, std::uint32_t attributes) {
+  Record(L"SetAttributes " + path);
+  FileResult r;
+  r.error = InjectedError(FsCall::SetAttributes, path);
+  if (!r.ok()) return r;
+  const auto it = files_.find(Key(path));
+  if (it == files_.end()) {
+    r.error = file_errors::kFileNotFound;
+  } else {
+    it->second->attributes = attributes == 0 ? kFileAttributeNormal : attributes;
   }
   return r;
 }

@@ -22,6 +22,11 @@ enum class FsCall {
   RemoveFile,
   RenameFile,
   MakeDirectory,
+  Flush,
+  MoveReplacing,
+  CopyToNew,
+  GetAttributes,
+  SetAttributes,
 };
 
 // Windows error codes the fake file system gives on its own.
@@ -30,12 +35,13 @@ inline constexpr std::uint32_t kFileNotFound = 2;
 inline constexpr std::uint32_t kPathNotFound = 3;
 inline constexpr std::uint32_t kAccessDenied = 5;
 inline constexpr std::uint32_t kSharingViolation = 32;
+inline constexpr std::uint32_t kFileExists = 80;
 inline constexpr std::uint32_t kAlreadyExists = 183;
 }  // namespace file_errors
 
 // In-memory files and folders with Windows' rules: paths compare without regard to ASCII case,
-// a file needs its folder, a folder needs its parent, readers deny writers and a file created
-// for writing shares nothing. Any call can be made to fail with a chosen error code, writes can
+// a file needs its folder, a folder needs its parent, readers deny writers, a file created
+// for writing shares nothing and a read-only file can be neither written, deleted nor replaced. Any call can be made to fail with a chosen error code, writes can
 // be cut short, every call is recorded and open handles are counted.
 class FakeFileSystem : public FileSystem {
  public:
@@ -47,6 +53,8 @@ class FakeFileSystem : public FileSystem {
   void AddFile(const std::wstring& path, std::vector<std::uint8_t> bytes);
   // A UTF-16LE file holding `text` (no mark is added).
   void AddTextFile(const std::wstring& path, const std::wstring& text);
+  // The file's FILE_ATTRIBUTE_* bits (new files have FILE_ATTRIBUTE_ARCHIVE); nullopt when missing.
+  std::optional<std::uint32_t> Attributes(const std::wstring& path) const;
   // Removes a folder with everything below it (open files included: the test's own doing).
   void RemoveTree(const std::wstring& path);
   std::optional<std::vector<std::uint8_t>> Contents(const std::wstring& path) const;
@@ -71,16 +79,22 @@ class FakeFileSystem : public FileSystem {
   std::vector<std::wstring> ListFiles(const std::wstring& pattern) const override;
   FileReadResult ReadFile(const std::wstring& path, std::size_t max_bytes) const override;
   FileOpenResult OpenForReading(const std::wstring& path) override;
-  FileOpenResult CreateForWriting(const std::wstring& path) override;
+  using FileSystem::CreateForWriting;
+  FileOpenResult CreateForWriting(const std::wstring& path, CreateOptions options) override;
   FileResult RemoveFile(const std::wstring& path) override;
   FileResult RenameFile(const std::wstring& from, const std::wstring& to) override;
   FileResult MakeDirectory(const std::wstring& path) override;
+  FileResult MoveReplacing(const std::wstring& from, const std::wstring& to) override;
+  FileResult CopyToNew(const std::wstring& from, const std::wstring& to) override;
+  FileAttributesResult GetAttributes(const std::wstring& path) const override;
+  FileResult SetAttributes(const std::wstring& path, std::uint32_t attributes) override;
 
  private:
   class Handle;
   struct File {
     std::wstring name;  // as created, without folder
     std::vector<std::uint8_t> bytes;
+    std::uint32_t attributes = kArchive;
     int readers = 0;
     int writers = 0;
   };
@@ -90,6 +104,7 @@ class FakeFileSystem : public FileSystem {
     std::wstring key;  // empty: any path
   };
 
+  static constexpr std::uint32_t kArchive = 0x20;  // FILE_ATTRIBUTE_ARCHIVE
   static std::wstring Key(const std::wstring& path);
   static std::wstring Parent(const std::wstring& key);
   std::uint32_t InjectedError(FsCall call, const std::wstring& path) const;

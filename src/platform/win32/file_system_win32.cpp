@@ -88,14 +88,20 @@ class Win32OpenFile : public OpenFile {
     return r;
   }
 
+  FileResult Flush() override {
+    FileResult r;
+    if (!::FlushFileBuffers(file_.get())) r.error = LastError();
+    return r;
+  }
+
  private:
   UniqueFile file_;
 };
 
-FileOpenResult Open(const std::wstring& path, DWORD access, DWORD share, DWORD disposition) {
+FileOpenResult Open(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
+                    DWORD flags = FILE_ATTRIBUTE_NORMAL) {
   FileOpenResult r;
-  UniqueFile file(::CreateFileW(path.c_str(), access, share, nullptr, disposition,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  UniqueFile file(::CreateFileW(path.c_str(), access, share, nullptr, disposition, flags, nullptr));
   if (!file) {
     r.error = LastError();
   } else {
@@ -153,8 +159,12 @@ FileOpenResult Win32FileSystem::OpenForReading(const std::wstring& path) {
   return Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
 }
 
-FileOpenResult Win32FileSystem::CreateForWriting(const std::wstring& path) {
-  return Open(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
+FileOpenResult Win32FileSystem::CreateForWriting(const std::wstring& path,
+                                                 CreateOptions options) {
+  DWORD flags = FILE_ATTRIBUTE_NORMAL;
+  if (options.write_through) flags |= FILE_FLAG_WRITE_THROUGH;
+  return Open(path, GENERIC_READ | GENERIC_WRITE, 0,
+              options.fail_if_exists ? CREATE_NEW : CREATE_ALWAYS, flags);
 }
 
 FileResult Win32FileSystem::RemoveFile(const std::wstring& path) {
@@ -167,6 +177,32 @@ FileResult Win32FileSystem::RenameFile(const std::wstring& from, const std::wstr
 
 FileResult Win32FileSystem::MakeDirectory(const std::wstring& path) {
   return Outcome(::CreateDirectoryW(path.c_str(), nullptr));
+}
+
+FileResult Win32FileSystem::MoveReplacing(const std::wstring& from, const std::wstring& to) {
+  // Not ReplaceFileW: it fails when `to` does not exist and, failing half-way, can leave
+  // neither name holding the file.
+  return Outcome(::MoveFileExW(from.c_str(), to.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+}
+
+FileResult Win32FileSystem::CopyToNew(const std::wstring& from, const std::wstring& to) {
+  return Outcome(::CopyFileW(from.c_str(), to.c_str(), TRUE));
+}
+
+FileAttributesResult Win32FileSystem::GetAttributes(const std::wstring& path) const {
+  FileAttributesResult r;
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    r.error = LastError();
+  } else {
+    r.attributes = attributes;
+  }
+  return r;
+}
+
+FileResult Win32FileSystem::SetAttributes(const std::wstring& path, std::uint32_t attributes) {
+  return Outcome(::SetFileAttributesW(path.c_str(), attributes));
 }
 
 }  // namespace kelvane::win32
