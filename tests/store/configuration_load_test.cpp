@@ -275,6 +275,24 @@ TEST(ConfigurationLoadTest, TheBooleanRuleReadsTheSystemsDecimalSeparator) {
   EXPECT_TRUE(loaded.settings.BackupOldEntries);  // kept: not a number here
 }
 
+// A crafted file may repeat a key any number of times: the installed fonts are enumerated once
+// per load (and not at all without a FontName line), not once per line.
+TEST(ConfigurationLoadTest, ManyFontNameLinesEnumerateTheFontsOnce) {
+  StoreWorld world;
+  Loaded loaded;
+  ApplyConfigurationText(ConfigText({L"FontSize=12"}), loaded.settings, loaded.headers,
+                         {kFullHd, "Tahoma"}, world.locale, world.fonts);
+  EXPECT_EQ(world.fonts.enumerations(), 0);
+
+  std::wstring text = ConfigText({L"FontSize=12"});
+  for (int i = 0; i < 30'000; ++i) text += L"\r\nFontName=Arial";
+  text += L"\r\nFontName=courier new";
+  ApplyConfigurationText(text, loaded.settings, loaded.headers, {kFullHd, "Tahoma"},
+                         world.locale, world.fonts);
+  EXPECT_EQ(world.fonts.enumerations(), 1);
+  EXPECT_EQ(loaded.settings.FontName, "courier new");
+}
+
 TEST(ConfigurationLoadTest, ColumnKeysComeFromTheHeaderItems) {
   StoreWorld world;
   Settings settings;
