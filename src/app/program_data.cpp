@@ -61,10 +61,12 @@ void ProgramData::LoadEntries(WindowHandle owner) {
 }
 
 void ProgramData::SaveEntries(WindowHandle owner) {
+  if (!saving_enabled_) return;
   entries_file_.SaveEntries(state_.entries_file, entries_, settings_, state_.create_folder, owner);
 }
 
 void ProgramData::SaveConfiguration(const MainWindowState& window, WindowHandle owner) {
+  if (!saving_enabled_) return;
   configuration_file_.SaveConfiguration(state_.configuration_file, settings_, headers_, window,
                                         state_.create_folder, owner);
 }

@@ -49,6 +49,9 @@ class ProgramData {
   void LoadEntries(WindowHandle owner);
   void SaveEntries(WindowHandle owner);
   void SaveConfiguration(const MainWindowState& window, WindowHandle owner);
+  // After an aborted start: neither file is written for the rest of the run (the entries may
+  // not even have been read).
+  void DisableSaving() { saving_enabled_ = false; }
 
   Settings& settings() { return settings_; }
   const Settings& settings() const { return settings_; }
@@ -75,6 +78,7 @@ class ProgramData {
   EntriesFile entries_file_;
   ConfigurationFile configuration_file_;
   std::uint32_t last_system_error_ = 0;
+  bool saving_enabled_ = true;
 };
 
 }  // namespace kelvane

@@ -56,6 +56,15 @@ std::uint32_t CopyAside(FileSystem& files, const std::wstring& path, std::wstrin
   return error;
 }
 
+// A current file of 0 bytes is no previous version worth a backup. A file that cannot be
+// opened to tell counts as not empty: the copy then fails or succeeds on its own.
+bool IsEmptyFile(FileSystem& files, const std::wstring& path) {
+  const FileOpenResult opened = files.OpenForReading(path);
+  if (!opened.ok()) return false;
+  const FileSizeResult size = opened.file->Size();
+  return size.ok() && size.size == 0;
+}
+
 }  // namespace
 
 AtomicSaveResult SaveFileAtomically(FileSystem& files, const std::wstring& path,
@@ -76,7 +85,7 @@ AtomicSaveResult SaveFileAtomically(FileSystem& files, const std::wstring& path,
   }
 
   std::wstring copy;
-  if (options.backup_path && files.FileExists(path)) {
+  if (options.backup_path && files.FileExists(path) && !IsEmptyFile(files, path)) {
     if (const std::uint32_t error = CopyAside(files, path, copy)) {
       files.RemoveFile(temporary.path);
       if (!copy.empty() && files.FileExists(copy) && error != kFileExists) files.RemoveFile(copy);

@@ -24,7 +24,8 @@ enum class SaveStep {
 struct AtomicSaveOptions {
   // With a value: the previous version of the file is kept under this name (replacing an
   // older one) once the new version is in place. Nothing happens to it when there is no
-  // current file, so an old backup is never replaced by nothing.
+  // current file or the current file is empty (0 bytes, as a crash or a full disk may have
+  // left it), so an old backup is never replaced by nothing.
   std::optional<std::wstring> backup_path;
   // Creates the temporary file with FILE_FLAG_WRITE_THROUGH.
   bool write_through = false;

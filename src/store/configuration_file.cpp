@@ -108,15 +108,10 @@ bool ConfigurationFile::LoadConfiguration(const std::wstring& path, Settings& se
                                           std::vector<HeaderItem>& headers,
                                           const ConfigurationContext& context,
                                           WindowHandle owner) {
-  DataFileRead read = ReadDataFile(s_.files, path);
-  if (read.failure == DataFileRead::Failure::Open) {
-    ShowFixedOpenError(s_, path, read.error, owner);
-    return false;
-  }
-  last_text_ = std::move(read.text);
-  if (read.failure == DataFileRead::Failure::Read) ShowFixedReadError(s_, path, read.error, owner);
-  if (last_text_.empty()) return false;
-  return ApplyConfigurationText(last_text_, settings, headers, context, s_.locale, fonts_);
+  const std::optional<std::wstring_view> text =
+      state_.Load(path, LoadMessages::FixedEnglish, owner);
+  if (!text || text->empty()) return false;
+  return ApplyConfigurationText(*text, settings, headers, context, s_.locale, fonts_);
 }
 
 SaveOutcome ConfigurationFile::SaveConfiguration(const std::wstring& path, const Settings& settings,
@@ -128,10 +123,10 @@ SaveOutcome ConfigurationFile::SaveConfiguration(const std::wstring& path, const
   if (!EnsureDataFolder(s_, path, create_folder, settings.DontWarn, owner)) {
     return SaveOutcome::Failed;
   }
-  if (text == last_text_) return SaveOutcome::Unchanged;
-  if (!WriteDataFileWarning(s_, path, text, settings.DontWarn, owner)) return SaveOutcome::Failed;
-  last_text_ = std::move(text);
-  return SaveOutcome::Written;
+  DataFileSaveRequest request;
+  request.dont_warn = settings.DontWarn;
+  request.owner = owner;
+  return state_.Save(path, std::move(text), request);
 }
 
 }  // namespace kelvane

@@ -6,6 +6,7 @@
 #include "platform/fonts.h"
 #include "platform/geometry.h"
 #include "platform/window_handle.h"
+#include "store/data_file_state.h"
 #include "store/settings.h"
 #include "store/store_services.h"
 
@@ -41,7 +42,7 @@ struct ConfigurationContext {
 class ConfigurationFile {
  public:
   ConfigurationFile(const StoreServices& services, const Fonts& fonts)
-      : s_(services), fonts_(fonts) {}
+      : s_(services), fonts_(fonts), state_(services) {}
 
   // Applies every recognised line to `settings` and `headers`; true when the file yielded at
   // least one line. Read problems are shown as fixed English texts owned by `owner`.
@@ -57,16 +58,18 @@ class ConfigurationFile {
                                 const MainWindowState& window, bool create_folder,
                                 WindowHandle owner);
 
-  const std::wstring& last_text() const { return last_text_; }
+  const std::wstring& last_text() const { return state_.last_text(); }
 
  private:
   StoreServices s_;
   const Fonts& fonts_;
-  std::wstring last_text_;
+  // The text last read or written, and whether the file could be read (one that could not is
+  // renamed before the first save).
+  DataFileState state_;
 };
 
-// Applies the lines of a configuration text (the first character is skipped as the U+FEFF
-// mark); true when the text held at least one line.
+// Applies the lines of a configuration text (a leading U+FEFF mark is skipped); true when the
+// text held at least one line.
 bool ApplyConfigurationText(std::wstring_view text, Settings& settings,
                             std::vector<HeaderItem>& headers, const ConfigurationContext& context,
                             const Locale& locale, const Fonts& fonts);

@@ -1,41 +1,28 @@
 #include "store/data_file.h"
 
-#include <algorithm>
-#include <memory>
-#include <span>
-#include <vector>
-
 #include "store/text_lines.h"
 
 namespace kelvane {
-namespace {
 
-// ERROR_DISK_FULL: the text given for a write that reported success but stored less than asked.
-constexpr std::uint32_t kShortWriteError = 112;
-
-}  // namespace
-
-DataFileRead ReadDataFile(FileSystem& files, const std::wstring& path) {
+DataFileRead ReadDataFile(FileSystem& files, const std::wstring& path, std::size_t max_chars) {
   DataFileRead result;
+  auto fail = [&result](DataFileRead::Failure failure, std::uint32_t error) {
+    result.failure = failure;
+    result.error = error;
+    result.text.clear();
+    return result;
+  };
   FileOpenResult opened = files.OpenForReading(path);
-  if (!opened.ok()) {
-    result.failure = DataFileRead::Failure::Open;
-    result.error = opened.error;
-    return result;
-  }
+  if (!opened.ok()) return fail(DataFileRead::Failure::Open, opened.error);
   const FileSizeResult size = opened.file->Size();
-  if (!size.ok()) {
-    result.failure = DataFileRead::Failure::Read;
-    result.error = size.error;
-    return result;
-  }
-  const std::size_t chars =
-      static_cast<std::size_t>(std::min<std::uint64_t>(size.size / 2, kMaxDataFileChars));
-  if (chars == 0) return result;
-  const FileReadResult read = opened.file->Read(0, chars * 2);
-  if (!read.ok()) {
-    result.failure = DataFileRead::Failure::Read;
-    result.error = read.error;
+  if (!size.ok()) return fail(DataFileRead::Failure::Read, size.error);
+  if (size.size == 0) return result;
+  // Checked before reading, so that a huge file costs no memory.
+  if (size.size / 2 > max_chars) return fail(DataFileRead::Failure::TooLong, 0);
+  const FileReadResult read = opened.file->Read(0, static_cast<std::size_t>(size.size));
+  if (!read.ok()) return fail(DataFileRead::Failure::Read, read.error);
+  if (read.bytes.size() < 2 || read.bytes[0] != 0xFF || read.bytes[1] != 0xFE) {
+    return fail(DataFileRead::Failure::NoMark, 0);
   }
   result.text = DecodeUtf16Le(read.bytes);
   return result;
@@ -56,33 +43,6 @@ bool ForceDirectories(FileSystem& files, const std::wstring& folder) {
   if (!parent.empty() && parent != path) ForceDirectories(files, parent);
   files.MakeDirectory(path);
   return files.DirectoryExists(path);
-}
-
-DataFileWrite WriteDataFile(FileSystem& files, const std::wstring& path, std::wstring_view text) {
-  DataFileWrite result;
-  FileOpenResult created = files.CreateForWriting(path);
-  if (!created.ok()) {
-    result.failure = DataFileWrite::Failure::Create;
-    result.error = created.error;
-    return result;
-  }
-  // Encoded without first zeroing the buffer: the text is up to 2 MiB.
-  const std::size_t size = text.size() * 2;
-  const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-  EncodeUtf16Le(text, buffer.get());
-  const std::span<const std::uint8_t> bytes(buffer.get(), size);
-  FileResult sized = created.file->SetSize(bytes.size());
-  if (!sized.ok()) {
-    result.failure = DataFileWrite::Failure::Write;
-    result.error = sized.error;
-    return result;
-  }
-  const FileWriteResult written = created.file->Write(0, bytes);
-  if (!written.ok() || written.written != bytes.size()) {
-    result.failure = DataFileWrite::Failure::Write;
-    result.error = written.ok() ? kShortWriteError : written.error;
-  }
-  return result;
 }
 
 }  // namespace kelvane

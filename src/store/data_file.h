@@ -2,26 +2,37 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "platform/file_system.h"
 
 namespace kelvane {
 
-// Only this many characters of a data file are read.
-inline constexpr std::size_t kMaxDataFileChars = 1048576;
+// The most characters (UTF-16 code units, the mark included) that a data file may hold: the
+// reader refuses longer files and the savers never write longer texts, so that whatever the
+// program writes it reads back whole. 100,000 ordinary entries take about 19.5 million.
+inline constexpr std::size_t kMaxDataFileChars = 32 * 1024 * 1024;
+
+// The UTF-16LE mark that begins every data file the program writes (bytes FF FE).
+inline constexpr wchar_t kDataFileMark = L'\xFEFF';
 
 struct DataFileRead {
-  enum class Failure { None, Open, Read };
+  enum class Failure {
+    None,
+    Open,     // the file could not be opened (locked by another program, say)
+    Read,     // its size or its contents could not be read
+    NoMark,   // it does not begin with FF FE (another encoding, or not a data file at all)
+    TooLong,  // it holds more than the most characters the program reads
+  };
   Failure failure = Failure::None;
-  std::uint32_t error = 0;
-  // The characters read (after a read error: those read before it).
+  std::uint32_t error = 0;  // the Windows error code of Open and Read
+  // The whole text, the mark included; empty for a 0-byte file and after every failure.
   std::wstring text;
 };
 
-// Opens the file denying other writers, reads min(size div 2, 1048576) characters from
-// offset 0 and closes it.
-DataFileRead ReadDataFile(FileSystem& files, const std::wstring& path);
+// Opens the file denying other writers, reads it whole unless it holds more than `max_chars`
+// characters, and closes it. An odd last byte is dropped.
+DataFileRead ReadDataFile(FileSystem& files, const std::wstring& path,
+                          std::size_t max_chars = kMaxDataFileChars);
 
 // The folder part of a path (up to the last backslash, without it); empty when there is none.
 std::wstring FolderOf(const std::wstring& path);
@@ -29,15 +40,5 @@ std::wstring FolderOf(const std::wstring& path);
 // Creates `folder` with every missing parent (failures ignored) unless it exists; true when it
 // exists afterwards.
 bool ForceDirectories(FileSystem& files, const std::wstring& folder);
-
-struct DataFileWrite {
-  enum class Failure { None, Create, Write };
-  Failure failure = Failure::None;
-  std::uint32_t error = 0;
-};
-
-// Creates or truncates the file exclusively, sets its size to the text's bytes and writes the
-// text as UTF-16LE from offset 0; the file is closed on every path.
-DataFileWrite WriteDataFile(FileSystem& files, const std::wstring& path, std::wstring_view text);
 
 }  // namespace kelvane

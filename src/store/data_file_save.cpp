@@ -14,18 +14,4 @@ bool EnsureDataFolder(const StoreServices& s, const std::wstring& path, bool cre
   return false;
 }
 
-bool WriteDataFileWarning(const StoreServices& s, const std::wstring& path,
-                          std::wstring_view text, bool dont_warn, WindowHandle owner) {
-  const DataFileWrite written = WriteDataFile(s.files, path, text);
-  if (written.failure == DataFileWrite::Failure::Create) {
-    if (!dont_warn) ShowCantCreateOrOpen(s, path, written.error, owner);
-    return false;
-  }
-  if (written.failure == DataFileWrite::Failure::Write) {
-    if (!dont_warn) ShowCantWrite(s, path, written.error, owner);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace kelvane

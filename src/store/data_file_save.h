@@ -1,7 +1,6 @@
 #pragma once
-// The two steps that both data files take when they save, with their error boxes.
+// The folder step that both data files take when they save, with its error box.
 #include <string>
-#include <string_view>
 
 #include "platform/window_handle.h"
 #include "store/store_services.h"
@@ -12,10 +11,5 @@ namespace kelvane {
 // folder is still missing afterwards; CantCreate has then been shown unless `dont_warn`.
 bool EnsureDataFolder(const StoreServices& s, const std::wstring& path, bool create_folder,
                       bool dont_warn, WindowHandle owner);
-
-// Writes `text` as the whole file. False on failure; CantCreateOrOpen or CantWrite has then
-// been shown unless `dont_warn`.
-bool WriteDataFileWarning(const StoreServices& s, const std::wstring& path,
-                          std::wstring_view text, bool dont_warn, WindowHandle owner);
 
 }  // namespace kelvane

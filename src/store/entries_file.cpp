@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "store/data_file.h"
-#include "store/data_file_save.h"
-#include "store/store_messages.h"
 #include "store/text_lines.h"
 #include "store/value_rules.h"
 
@@ -279,9 +276,12 @@ void ParseEntries(std::wstring_view text, EntryList& entries, const Locale& loca
   entries.reserve(first_new + text.size() / 256);
   bool has_current = false;
   ForEachDataLine(text, [&](std::wstring_view line) {
-    if (line.size() > 2 && line.front() == L'[' && line.back() == L']') {
-      const std::wstring_view name =
-          TrimBlanks(line.substr(1, std::min(line.size() - 2, kMaxNameLength)));
+    if (!line.empty() && line.front() == L'[') {
+      // A header without its closing bracket names its entry by the rest of the line, so
+      // that its keys never fall to the entry before it.
+      const bool closed = line.size() >= 2 && line.back() == L']';
+      const std::size_t length = line.size() - (closed ? 2 : 1);
+      const std::wstring_view name = TrimBlanks(line.substr(1, std::min(length, kMaxNameLength)));
       if (!name.empty()) {
         SetText(entries.emplace_back().Name, name);
         has_current = true;
@@ -307,38 +307,28 @@ std::wstring EntriesText(const EntryList& entries, bool second_drives, bool cpu_
 }
 
 void EntriesFile::LoadEntries(const std::wstring& path, EntryList& entries, WindowHandle owner) {
-  DataFileRead read = ReadDataFile(s_.files, path);
-  if (read.failure == DataFileRead::Failure::Open) {
-    ShowCantOpenToRead(s_, path, read.error, owner);
-    return;
+  const std::optional<std::wstring_view> text =
+      state_.Load(path, LoadMessages::Translated, owner);
+  if (!text) return;
+  const std::size_t before = entries.size();
+  ParseEntries(*text, entries, s_.locale);
+  if (entries.size() == before && HasDataLines(*text)) {
+    state_.RefuseText(path, UnreadableReason::NoEntries, owner);
   }
-  last_text_ = std::move(read.text);
-  if (read.failure == DataFileRead::Failure::Read) ShowCantRead(s_, path, read.error, owner);
-  if (last_text_.empty()) return;
-  ParseEntries(last_text_, entries, s_.locale);
 }
 
 SaveOutcome EntriesFile::SaveEntries(const std::wstring& path, const EntryList& entries,
                                      const Settings& settings, bool create_folder,
                                      WindowHandle owner) {
-  std::wstring text = EntriesText(entries, settings.ShowSecondDriveOption,
-                                  settings.ShowCPUVirtualizationOption, s_.locale);
-  if (text == last_text_) return SaveOutcome::Unchanged;
-
-  // The old backup makes way only for a newer one: when there is no file to take its place
-  // (a write failed after the last rotation, say) it may be the only copy of the entries left.
-  if (settings.BackupOldEntries && s_.files.FileExists(path)) {
-    const std::wstring backup = path + L".bak";
-    if (s_.files.FileExists(backup)) s_.files.RemoveFile(backup);
-    s_.files.RenameFile(path, backup);
-  }
-
-  if (!EnsureDataFolder(s_, path, create_folder, settings.DontWarn, owner)) {
-    return SaveOutcome::Failed;
-  }
-  if (!WriteDataFileWarning(s_, path, text, settings.DontWarn, owner)) return SaveOutcome::Failed;
-  last_text_ = std::move(text);
-  return SaveOutcome::Written;
+  DataFileSaveRequest request;
+  request.create_folder = create_folder;
+  request.keep_backup = settings.BackupOldEntries;
+  request.dont_warn = settings.DontWarn;
+  request.owner = owner;
+  return state_.Save(path,
+                     EntriesText(entries, settings.ShowSecondDriveOption,
+                                 settings.ShowCPUVirtualizationOption, s_.locale),
+                     request);
 }
 
 }  // namespace kelvane

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/window_handle.h"
+#include "store/data_file_state.h"
 #include "store/settings.h"
 #include "store/store_services.h"
 #include "store/vm_entry.h"
@@ -13,28 +14,33 @@ namespace kelvane {
 // entry followed by its "Key=Value" lines, CR LF after every line.
 class EntriesFile {
  public:
-  explicit EntriesFile(const StoreServices& services) : s_(services) {}
+  // `max_chars`: the most characters read and written (a smaller limit serves the tests).
+  explicit EntriesFile(const StoreServices& services, std::size_t max_chars = kMaxDataFileChars)
+      : s_(services), state_(services, max_chars) {}
 
-  // Appends the file's entries to `entries`. Problems are shown in message boxes owned by
-  // `owner` (CantOpenToRead, CantRead); what was read before a read error is still used.
+  // Appends the file's entries to `entries`. A file that cannot be opened or read, does not
+  // begin with the UTF-16LE mark, is too long, or holds text but no entry counts as unreadable:
+  // nothing of it is used, a message owned by `owner` names it, and it is not saved over.
   void LoadEntries(const std::wstring& path, EntryList& entries, WindowHandle owner);
 
-  // Writes the list unless its text equals the text last read or written. Uses the settings
-  // BackupOldEntries, ShowSecondDriveOption, ShowCPUVirtualizationOption and DontWarn;
-  // `create_folder` creates a missing folder with its parents first.
+  // Writes the list in one atomic step unless its text equals the text last read or written
+  // (after an unreadable file: unless the list is no longer empty; the unreadable file is then
+  // renamed first). Uses the settings BackupOldEntries, ShowSecondDriveOption,
+  // ShowCPUVirtualizationOption and DontWarn; `create_folder` creates a missing folder with its
+  // parents first.
   SaveOutcome SaveEntries(const std::wstring& path, const EntryList& entries,
                           const Settings& settings, bool create_folder, WindowHandle owner);
 
   // The file's text as last read or written successfully.
-  const std::wstring& last_text() const { return last_text_; }
+  const std::wstring& last_text() const { return state_.last_text(); }
 
  private:
   StoreServices s_;
-  std::wstring last_text_;
+  DataFileState state_;
 };
 
-// The entries of a file's text (the first character is skipped as the U+FEFF mark), appended
-// to `entries`; QEMU entries' parameters are cleaned afterwards.
+// The entries of a file's text (a leading U+FEFF mark is skipped), appended to `entries`;
+// QEMU entries' parameters are cleaned afterwards.
 void ParseEntries(std::wstring_view text, EntryList& entries, const Locale& locale);
 
 // The whole text SaveEntries writes, U+FEFF included.

@@ -11,6 +11,12 @@ std::vector<std::wstring_view> SplitDataLines(std::wstring_view text) {
   return lines;
 }
 
+bool HasDataLines(std::wstring_view text) {
+  bool found = false;
+  ForEachDataLine(text, [&found](std::wstring_view line) { found = found || !line.empty(); });
+  return found;
+}
+
 std::wstring DecodeUtf16Le(std::span<const std::uint8_t> bytes) {
   std::wstring text(bytes.size() / 2, L'\0');
   const std::uint8_t* in = bytes.data();

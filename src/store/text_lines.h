@@ -18,13 +18,13 @@ inline std::wstring_view TrimBlanks(std::wstring_view text) {
   return text.substr(begin, end - begin);
 }
 
-// The lines of a data file's text: the first character (the U+FEFF mark) is skipped whatever
-// it is; every CR ends a line and a LF right after it belongs to that line end; text after the
-// last CR is a final line. Every line is trimmed of blanks. The views point into `text`.
+// The lines of a data file's text: a leading U+FEFF mark is skipped (the reader refuses files
+// without it); every CR ends a line and a LF right after it belongs to that line end; text after
+// the last CR is a final line. Every line is trimmed of blanks. The views point into `text`.
 template <typename Visit>
 void ForEachDataLine(std::wstring_view text, Visit&& visit) {
   const std::size_t size = text.size();
-  std::size_t start = 1;
+  std::size_t start = size > 0 && text[0] == L'\xFEFF' ? 1 : 0;
   while (start < size) {
     std::size_t cr = text.find(L'\r', start);
     if (cr == std::wstring_view::npos) cr = size;
@@ -34,6 +34,9 @@ void ForEachDataLine(std::wstring_view text, Visit&& visit) {
     if (start < size && text[start] == L'\n') ++start;
   }
 }
+
+// Whether the text holds any line that is not blank.
+bool HasDataLines(std::wstring_view text);
 
 std::vector<std::wstring_view> SplitDataLines(std::wstring_view text);
 

@@ -230,7 +230,10 @@ WindowHandle MainForm::ApplicationWindow() const { return reinterpret_cast<Windo
 const Language& MainForm::CurrentLanguage() const { return data_.language(); }
 bool MainForm::MaximizedSetting() const { return data_.settings().Maximized; }
 bool MainForm::EscapeKeyClosesMain() const { return data_.settings().EscapeKeyClosesMain; }
-void MainForm::DisableSaving() { saving_enabled_ = false; }
+void MainForm::DisableSaving() {
+  saving_enabled_ = false;
+  data_.DisableSaving();
+}
 
 void MainForm::PrepareColumns(bool configuration_loaded) {
   if (configuration_loaded) {

@@ -70,13 +70,14 @@ TEST(ProgramData, FreshStartLoadsNothingCreatesNothingAndExitWritesEntriesThenCo
   EXPECT_TRUE(m.user.boxes().empty());
   ASSERT_TRUE(m.files.FileExists(m.state.entries_file));
   ASSERT_TRUE(m.files.FileExists(m.state.configuration_file));
-  std::vector<std::wstring> creates;
+  // Each file takes its name in one step, the entries first.
+  std::vector<std::wstring> replaces;
   for (const std::wstring& call : m.files.calls()) {
-    if (call.starts_with(L"CreateForWriting")) creates.push_back(call);
+    if (call.starts_with(L"MoveReplacing")) replaces.push_back(call);
   }
-  ASSERT_EQ(creates.size(), 2u);
-  EXPECT_TRUE(creates[0].ends_with(L".vml"));
-  EXPECT_TRUE(creates[1].ends_with(L".cfg"));
+  ASSERT_EQ(replaces.size(), 2u);
+  EXPECT_TRUE(replaces[0].ends_with(L" " + m.state.entries_file));
+  EXPECT_TRUE(replaces[1].ends_with(L" " + m.state.configuration_file));
 }
 
 TEST(ProgramData, WhatTheProgramWroteReadsBackAndIsNotWrittenAgain) {

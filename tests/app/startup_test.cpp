@@ -1,11 +1,22 @@
 #include <gtest/gtest.h>
 
+#include "app/program_data.h"
 #include "app/startup.h"
+#include "fakes/fake_disk_room.h"
+#include "fakes/fake_error_texts.h"
 #include "fakes/fake_file_system.h"
+#include "fakes/fake_fonts.h"
+#include "fakes/fake_locale.h"
+#include "fakes/fake_resources.h"
 #include "fakes/fake_session.h"
 #include "fakes/fake_window_room.h"
 #include "fakes/scripted_user.h"
 #include "lang/language.h"
+#include "store/entries_file.h"
+#include "store/text_lines.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace kelvane {
 namespace {
@@ -20,12 +31,38 @@ class RecordingWindow : public MainWindowPort {
   WindowHandle app_window = 0;
   Language language;
 
-  bool Create(StartupState&) override { return log("Create"), create_ok; }
+  // When set, the window's data: Create loads it as the main window does (all of it, or only
+  // the configuration when the language loader ends the program) and Close saves it.
+  ProgramData* data = nullptr;
+
+  bool Create(StartupState&) override {
+    log("Create");
+    if (data) {
+      data->LoadConfiguration({0, 0, 1920, 1040}, "Tahoma", kNoWindow);
+      if (create_ok) {
+        data->LoadLanguage(kNoWindow);
+        data->LoadEntries(kNoWindow);
+      }
+    }
+    return create_ok;
+  }
+  // The window's destruction, which ends every run: entries, then configuration.
+  void Close() {
+    if (!data) return;
+    data->SaveEntries(kNoWindow);
+    MainWindowState state;
+    state.bounds = state.restore_bounds = {10, 10, 810, 310};  // never shown: not the stored place
+    state.work_area = {0, 0, 1920, 1040};
+    data->SaveConfiguration(state, kNoWindow);
+  }
   WindowHandle ApplicationWindow() const override { return app_window; }
   const Language& CurrentLanguage() const override { return language; }
   bool MaximizedSetting() const override { return maximized_setting; }
   bool EscapeKeyClosesMain() const override { return escape_closes; }
-  void DisableSaving() override { log("DisableSaving"); }
+  void DisableSaving() override {
+    log("DisableSaving");
+    if (data) data->DisableSaving();
+  }
   void PrepareColumns(bool loaded) override { log(loaded ? "PrepareColumns(loaded)" : "PrepareColumns"); }
   void ProbeVirtualBoxVersion() override { log("ProbeVirtualBoxVersion"); }
   WindowBounds Show(const WindowBounds& b) override { return log("Show"), b; }
@@ -74,7 +111,40 @@ struct Machine {
   }
   StartupOutcome Run() {
     int code = 0;
-    return RunStartup(services, window, state, list, code);
+    const StartupOutcome outcome = RunStartup(services, window, state, list, code);
+    window.Close();
+    return outcome;
+  }
+};
+
+std::vector<std::uint8_t> SourceBytes(const std::string& relative) {
+  std::ifstream in(std::string(KELVANE_SOURCE_DIR) + "/" + relative, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The program's data over the machine's files, with an entries file and a configuration
+// file from an earlier run.
+struct Data {
+  fakes::FakeErrorTexts error_texts;
+  fakes::FakeLocale locale;
+  fakes::FakeFonts fonts;
+  fakes::FakeResources resources;
+  fakes::FakeDiskRoom disks;
+  std::unique_ptr<ProgramData> data;
+
+  explicit Data(Machine& m) {
+    resources.Add(L"Languages", L"ENGLISH", SourceBytes("src/lang/English.xml"));
+    m.state.entries_file = L"C:\\Users\\ann\\AppData\\Roaming\\kelvane\\kelvane.vml";
+    m.state.configuration_file = L"C:\\Users\\ann\\AppData\\Roaming\\kelvane\\kelvane.cfg";
+    VMentry stick;
+    stick.Name = L"Stick";
+    m.files.AddFile(m.state.entries_file, EncodeUtf16Le(EntriesText({stick}, false, false, locale)));
+    m.files.AddTextFile(m.state.configuration_file, L"\xFEFFWidth=800\r\nLeft=2000");
+    data = std::make_unique<ProgramData>(
+        ProgramDataServices{m.files, m.user, error_texts, locale, fonts, resources, disks},
+        m.state);
+    data->SetStartupDefaults(m.state, "Tahoma", 24);
+    m.window.data = data.get();
   }
 };
 
@@ -111,14 +181,28 @@ TEST(Startup, AbortedStartsSaveNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Machine m;
+    Data data(m);  // the hidden window's place differs from the stored one: a save would write
     c.arrange(m);
+    const auto entries = m.files.Contents(m.state.entries_file);
+    const auto configuration = m.files.Contents(m.state.configuration_file);
     EXPECT_EQ(m.Run(), StartupOutcome::Aborted);
     EXPECT_EQ(m.window.calls.back(), "DisableSaving");
     EXPECT_EQ(std::count(m.window.calls.begin(), m.window.calls.end(), "Show"), 0);
     EXPECT_EQ(m.user.boxes().size(), c.boxes);
     EXPECT_EQ(m.files.CountCalls(L"MakeDirectory"), 0);
     EXPECT_EQ(m.files.CountCalls(L"CreateForWriting"), 0);
+    EXPECT_EQ(m.files.CountCalls(L"MoveReplacing"), 0);
+    EXPECT_EQ(m.files.Contents(m.state.entries_file), entries);
+    EXPECT_EQ(m.files.Contents(m.state.configuration_file), configuration);
   }
+
+  // The same machine with a start that runs: closing writes the configuration (the entries are
+  // unchanged), so the counts above are able to see a save.
+  Machine m;
+  Data data(m);
+  EXPECT_EQ(m.Run(), StartupOutcome::Ran);
+  EXPECT_EQ(m.files.CountCalls(L"MoveReplacing"), 1);
+  EXPECT_EQ(m.files.CountCalls(L"CreateForWriting"), 1);
 }
 
 TEST(Startup, EachRefusalComesAtItsPlaceAndNothingFollowsIt) {

@@ -177,6 +177,17 @@ void FakeFileSystem::Fail(FsCall call, std::uint32_t error, const std::wstring& 
 
 void FakeFileSystem::ClearFailures() { failures_.clear(); }
 
+void FakeFileSystem::Record(std::wstring line) const {
+  if (stop_countdown_ > 0 && --stop_countdown_ == 0) throw ProcessStopped{};
+  calls_.push_back(std::move(line));
+}
+
+// The other process's handle counts as a writer: Windows' share rules then refuse everything
+// that the fake refuses to a file open for writing.
+void FakeFileSystem::Lock(const std::wstring& path) { files_.at(Key(path))->writers++; }
+
+void FakeFileSystem::Unlock(const std::wstring& path) { files_.at(Key(path))->writers--; }
+
 int FakeFileSystem::CountCalls(const std::wstring& name) const {
   return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [&](const std::wstring& c) {
     return c.compare(0, name.size() + 1, name + L" ") == 0;

@@ -39,6 +39,9 @@ inline constexpr std::uint32_t kFileExists = 80;
 inline constexpr std::uint32_t kAlreadyExists = 183;
 }  // namespace file_errors
 
+// Thrown by the call at which the test stops the "process" (see StopAtCall).
+struct ProcessStopped {};
+
 // In-memory files and folders with Windows' rules: paths compare without regard to ASCII case,
 // a file needs its folder, a folder needs its parent, readers deny writers, a file created
 // for writing shares nothing and a read-only file can be neither written, deleted nor replaced. Any call can be made to fail with a chosen error code, writes can
@@ -66,6 +69,14 @@ class FakeFileSystem : public FileSystem {
   void ClearFailures();
   // Every later Write stores and reports at most `max_bytes`, with no error.
   void LimitWrites(std::size_t max_bytes) { write_limit_ = max_bytes; }
+  // The `n`-th call from now (counting the calls that calls() records, 1 for the next one)
+  // does nothing and throws ProcessStopped, as if the process were killed just before it. The
+  // files stay as the calls before it left them; handles close as the stack unwinds.
+  void StopAtCall(int n) { stop_countdown_ = n; }
+  // Another process holds the file open sharing nothing: opening, copying, renaming, removing
+  // and replacing it fail with a sharing violation until Unlock.
+  void Lock(const std::wstring& path);
+  void Unlock(const std::wstring& path);
 
   int open_handles() const { return open_handles_; }
   // One line per call: the call's name, a blank and its path(s), e.g. L"RemoveFile C:\\x.bak".
@@ -108,13 +119,14 @@ class FakeFileSystem : public FileSystem {
   static std::wstring Key(const std::wstring& path);
   static std::wstring Parent(const std::wstring& key);
   std::uint32_t InjectedError(FsCall call, const std::wstring& path) const;
-  void Record(std::wstring line) const { calls_.push_back(std::move(line)); }
+  void Record(std::wstring line) const;
 
   std::map<std::wstring, std::shared_ptr<File>> files_;  // by key
   std::map<std::wstring, std::wstring> directories_;     // key -> path as created
   std::vector<Failure> failures_;
   std::optional<std::size_t> write_limit_;
   mutable std::vector<std::wstring> calls_;
+  mutable int stop_countdown_ = 0;
   int open_handles_ = 0;
 };
 

@@ -59,6 +59,17 @@ TEST(AtomicSaveTest, WithoutACurrentFileTheOldBackupStays) {
   EXPECT_EQ(fs.Contents(kBackup), kOlder);
 }
 
+TEST(AtomicSaveTest, AnEmptyCurrentFileNeverReplacesTheBackup) {
+  FakeFileSystem fs;
+  fs.AddFile(kPath, {});
+  fs.AddFile(kBackup, kOlder);
+  ASSERT_TRUE(SaveFileAtomically(fs, kPath, kNew, WithBackup()).ok());
+  EXPECT_EQ(fs.Contents(kPath), kNew);
+  EXPECT_EQ(fs.Contents(kBackup), kOlder);
+  EXPECT_EQ(FolderListing(fs).size(), 2u);
+  EXPECT_EQ(fs.open_handles(), 0);
+}
+
 TEST(AtomicSaveTest, AStaleTemporaryFileOfAKilledRunIsSteppedOver) {
   FakeFileSystem fs;
   fs.AddFile(kPath, kOld);

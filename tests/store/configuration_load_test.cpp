@@ -51,11 +51,11 @@ Loaded Apply(StoreWorld& world, const ConfigCase& c) {
 
 TEST(ConfigurationLoadTest, ValueRules) {
   const ConfigCase cases[] = {
-      {"without the mark the first line loses its first character",
+      {"only a real mark is skipped (files without one never get here: they are unreadable)",
        L"Width=500\r\nHeight=300", nullptr, kFullHd,
        [](const Loaded& l) {
          EXPECT_TRUE(l.result);
-         EXPECT_EQ(l.settings.Width, 771);
+         EXPECT_EQ(l.settings.Width, 500);
          EXPECT_EQ(l.settings.Height, 300);
        }},
       {"a mark alone yields no line; an unknown line still counts as one",

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "store/data_file.h"
 #include "store/entries_file.h"
 #include "store_test_kit.h"
 
@@ -45,19 +44,20 @@ TEST(EntriesLoadTest, LineRules) {
          EXPECT_EQ(e[0].ModeToLoadVM, LoadMode::ExeParameters);
          EXPECT_EQ(e[0].Memory, 512);
        }},
-      {"without the mark the first character is lost",
-       L"[Test]\r\nType=Qemu\r\nVMName=lost\r\n[Next]\r\nVMName=kept\r\n",
+      {"a header without its closing bracket starts an entry named by the rest of the line",
+       FileText({L"[A]", L"VMName=a", L"Priority=High", L"[B", L"VMName=b", L"[C]x ",
+                 L"Run=Minimized", L"[", L"VMName=c"}),
        [](const EntryList& e) {
-         ASSERT_EQ(e.size(), 1u);
-         EXPECT_EQ(e[0].Name, L"Next");
-         EXPECT_EQ(e[0].VMName, L"kept");
-         EXPECT_EQ(e[0].Type, VMType::VirtualBox);
-       }},
-      {"the first character is skipped whatever it is",
-       L"X[A]\r\nVMName=a\r\n",
-       [](const EntryList& e) {
-         ASSERT_EQ(e.size(), 1u);
+         ASSERT_EQ(e.size(), 3u);
+         EXPECT_EQ(e[0].Name, L"A");
          EXPECT_EQ(e[0].VMName, L"a");
+         EXPECT_EQ(e[0].Run, RunMode::Normal);
+         EXPECT_EQ(e[1].Name, L"B");
+         EXPECT_EQ(e[1].VMName, L"b");
+         EXPECT_EQ(e[1].Priority, ProcessPriority::Normal);
+         EXPECT_EQ(e[2].Name, L"C]x");
+         EXPECT_EQ(e[2].Run, RunMode::Minimized);
+         EXPECT_EQ(e[2].VMName, L"c");  // a bare "[" names nothing, like "[ ]"
        }},
       {"empty headers start nothing and the keys after them fill the previous entry",
        FileText({L"[ ]", L"VMName=ignored", L"[A]", L"VMName=a", L"[ \t ]", L"VMName=b", L"[]",
@@ -243,22 +243,15 @@ TEST(EntriesLoadTest, CleaningQemuParameters) {
   }
 }
 
-TEST(EntriesLoadTest, ReadsAtMostOneMebicharacterAndTheBufferHoldsIt) {
-  StoreWorld world;
-  std::wstring text = FileText({L"[First]", L"VMName=a"});
-  const std::wstring filler = L"VMName=" + std::wstring(1000, L'f') + L"\r\n";
-  while (text.size() + filler.size() + 10 < kMaxDataFileChars) text += filler;
-  text += std::wstring(kMaxDataFileChars - text.size() - 3, L' ') + L"[Cu";
-  text += L"t]\r\n[Beyond]\r\n";
-  world.files.AddTextFile(kPath, text);
-
-  EntriesFile file(world.services);
+// The parser itself skips only a real mark; the reader refuses files without one.
+TEST(EntriesLoadTest, ParsingSkipsOnlyAMark) {
   EntryList entries;
-  file.LoadEntries(kPath, entries, kNoWindow);
-  ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].Name, L"First");
-  EXPECT_EQ(file.last_text().size(), kMaxDataFileChars);
-  EXPECT_EQ(file.last_text(), text.substr(0, kMaxDataFileChars));
+  ParseEntries(L"[A]\r\nVMName=a", entries, fakes::FakeLocale());
+  ParseEntries(L"\xFEFF[B]", entries, fakes::FakeLocale());
+  ParseEntries(L"X[C]", entries, fakes::FakeLocale());
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].VMName, L"a");
+  EXPECT_EQ(entries[1].Name, L"B");
 }
 
 TEST(EntriesLoadTest, AnOddLastByteAndAnEmptyFileAreHarmless) {
@@ -299,7 +292,7 @@ TEST(EntriesLoadTest, AFileThatCannotBeOpenedIsReported) {
   EXPECT_EQ(world.files.open_handles(), 0);
 }
 
-TEST(EntriesLoadTest, AReadErrorIsReportedAndLoadingGoesOn) {
+TEST(EntriesLoadTest, AReadErrorIsReportedAndNothingOfTheFileIsUsedOrSavedOver) {
   StoreWorld world;
   world.files.AddTextFile(kPath, FileText({L"[A]"}));
   world.files.Fail(fakes::FsCall::Read, 23);
@@ -307,12 +300,18 @@ TEST(EntriesLoadTest, AReadErrorIsReportedAndLoadingGoesOn) {
   EntryList entries;
   file.LoadEntries(kPath, entries, kNoWindow);
 
+  EXPECT_EQ(world.files.CountCalls(L"Read"), 1);
+  EXPECT_TRUE(entries.empty());
   ASSERT_EQ(world.user.boxes().size(), 1u);
   EXPECT_EQ(world.user.boxes()[0].text,
             L"Could not read from \"" + std::wstring(kPath) +
                 L"\" !\r\n\r\nSystem message: System error 23.");
   EXPECT_EQ(world.user.boxes()[0].caption, L"Error");
   EXPECT_EQ(world.files.open_handles(), 0);
+
+  world.files.ClearFailures();
+  EXPECT_EQ(file.SaveEntries(kPath, entries, Settings(), true, kNoWindow), SaveOutcome::Unchanged);
+  EXPECT_EQ(world.files.TextContents(kPath), FileText({L"[A]"}));
 }
 
 TEST(EntriesLoadTest, TheFileIsReadWhileWritersAreDenied) {

@@ -190,15 +190,17 @@ TEST(EntriesSaveTest, TheBackupHoldsThePreviousVersion) {
   EXPECT_EQ(world.files.Contents(kPath), first);
 }
 
-TEST(EntriesSaveTest, BackupFailuresAreIgnored) {
+TEST(EntriesSaveTest, ABackupThatCannotBeReplacedKeepsItsOldVersionWithoutAMessage) {
   StoreWorld world;
   world.files.AddTextFile(kPath, FileText({L"[Old]"}));
   world.files.AddTextFile(kBackup, FileText({L"[Older]"}));
-  world.files.Fail(fakes::FsCall::RemoveFile, fakes::file_errors::kAccessDenied);
+  world.files.SetAttributes(kBackup, kFileAttributeReadOnly);
   EntriesFile file(world.services);
   EXPECT_EQ(file.SaveEntries(kPath, VirtualBoxEntries(), Options(false, false), true, 0),
             SaveOutcome::Written);
+  EXPECT_EQ(world.files.Contents(kPath), GoldenBytes("entries_virtualbox.vml"));
   EXPECT_EQ(world.files.TextContents(kBackup), FileText({L"[Older]"}));
+  EXPECT_EQ(world.files.ListFiles(std::wstring(kFolder) + L"\\*").size(), 2u);
   EXPECT_TRUE(world.user.boxes().empty());
 }
 
@@ -213,60 +215,92 @@ TEST(EntriesSaveTest, AMissingFolderIsCreatedWithItsParents) {
   EXPECT_EQ(world.files.CountCalls(L"MakeDirectory"), 3);
 }
 
-// A save that fails shows its box (none with DontWarn), writes nothing that counts and keeps
-// the last text, so the next save tries again.
+// A save that fails shows its box (none with DontWarn), leaves the file and its backup as they
+// were, writes nothing that counts and keeps the last text, so the next save tries again.
 struct FailureCase {
   const char* name;
   std::function<void(fakes::FakeFileSystem&)> arrange;
   bool create_folder;
   std::wstring message;
+  std::function<void(fakes::FakeFileSystem&)> repair;  // besides clearing the failures
 };
 
 TEST(EntriesSaveTest, FailuresAreReportedAndTheNextSaveTriesAgain) {
   const std::wstring path = kPath;
+  const std::wstring old_text = FileText({L"[Old]"});
+  const std::wstring older_text = FileText({L"[Older]"});
+  const auto with_files = [old_text, older_text](fakes::FakeFileSystem& fs) {
+    fs.AddTextFile(kPath, old_text);
+    fs.AddTextFile(kBackup, older_text);
+  };
   const FailureCase cases[] = {
       {"folder cannot be created",
        [](fakes::FakeFileSystem& fs) {
          fs.AddDirectory(L"C:\\Users");
          fs.Fail(fakes::FsCall::MakeDirectory, fakes::file_errors::kAccessDenied);
        },
-       true, L"Could not create \"" + std::wstring(kFolder) + L"\" !"},
+       true, L"Could not create \"" + std::wstring(kFolder) + L"\" !", nullptr},
       {"folder missing and not to be created",
        [](fakes::FakeFileSystem& fs) { fs.AddDirectory(L"C:\\Users"); }, false,
        L"Could not create or open \"" + path +
-           L"\" for writing !\r\n\r\nSystem message: System error 3."},
+           L"\" for writing !\r\n\r\nSystem message: System error 3.",
+       nullptr},
       {"file cannot be created",
-       [](fakes::FakeFileSystem& fs) {
-         fs.AddDirectory(kFolder);
+       [with_files](fakes::FakeFileSystem& fs) {
+         with_files(fs);
          fs.Fail(fakes::FsCall::CreateForWriting, fakes::file_errors::kAccessDenied);
        },
        true,
        L"Could not create or open \"" + path +
-           L"\" for writing !\r\n\r\nSystem message: System error 5."},
-      {"size cannot be set",
-       [](fakes::FakeFileSystem& fs) {
-         fs.AddDirectory(kFolder);
-         fs.Fail(fakes::FsCall::SetSize, 112);
-       },
-       true, L"Could not write into \"" + path + L"\" !\r\n\r\nSystem message: System error 112."},
+           L"\" for writing !\r\n\r\nSystem message: System error 5.",
+       nullptr},
       {"write fails",
-       [](fakes::FakeFileSystem& fs) {
-         fs.AddDirectory(kFolder);
+       [with_files](fakes::FakeFileSystem& fs) {
+         with_files(fs);
          fs.Fail(fakes::FsCall::Write, 29);
        },
-       true, L"Could not write into \"" + path + L"\" !\r\n\r\nSystem message: System error 29."},
-      {"short write",
-       [](fakes::FakeFileSystem& fs) {
-         fs.AddDirectory(kFolder);
+       true, L"Could not write into \"" + path + L"\" !\r\n\r\nSystem message: System error 29.",
+       nullptr},
+      {"short write (a full disk)",
+       [with_files](fakes::FakeFileSystem& fs) {
+         with_files(fs);
          fs.LimitWrites(10);
        },
-       true, L"Could not write into \"" + path + L"\" !\r\n\r\nSystem message: System error 112."},
+       true, L"Could not write into \"" + path + L"\" !\r\n\r\nSystem message: System error 112.",
+       nullptr},
+      {"flush fails",
+       [with_files](fakes::FakeFileSystem& fs) {
+         with_files(fs);
+         fs.Fail(fakes::FsCall::Flush, 112);
+       },
+       true, L"Could not write into \"" + path + L"\" !\r\n\r\nSystem message: System error 112.",
+       nullptr},
+      {"the previous version cannot be copied for the backup",
+       [with_files](fakes::FakeFileSystem& fs) {
+         with_files(fs);
+         fs.Fail(fakes::FsCall::CopyToNew, 112);
+       },
+       true,
+       L"Could not create or open \"" + path +
+           L"\" for writing !\r\n\r\nSystem message: System error 112.",
+       nullptr},
+      {"the file is held open by another program",
+       [with_files](fakes::FakeFileSystem& fs) {
+         with_files(fs);
+         fs.Lock(kPath);
+       },
+       true,
+       L"Could not create or open \"" + path +
+           L"\" for writing !\r\n\r\nSystem message: System error 32.",
+       [](fakes::FakeFileSystem& fs) { fs.Unlock(kPath); }},
   };
   for (const FailureCase& c : cases) {
     for (bool dont_warn : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (dont_warn ? " (DontWarn)" : ""));
       StoreWorld world;
       c.arrange(world.files);
+      const auto before = world.files.Contents(kPath);
+      const auto backup_before = world.files.Contents(kBackup);
       Settings settings = Options(false, false);
       settings.DontWarn = dont_warn;
       EntriesFile file(world.services);
@@ -276,6 +310,13 @@ TEST(EntriesSaveTest, FailuresAreReportedAndTheNextSaveTriesAgain) {
                 SaveOutcome::Failed);
       EXPECT_EQ(file.last_text(), L"");
       EXPECT_EQ(world.files.open_handles(), 0);
+      EXPECT_EQ(world.files.Contents(kPath), before);
+      EXPECT_EQ(world.files.Contents(kBackup), backup_before);
+      if (world.files.DirectoryExists(kFolder)) {
+        EXPECT_EQ(world.files.ListFiles(std::wstring(kFolder) + L"\\*").size(),
+                  (before ? 1u : 0u) + (backup_before ? 1u : 0u))
+            << "a temporary file was left behind";
+      }
       if (dont_warn) {
         EXPECT_TRUE(world.user.boxes().empty());
       } else {
@@ -291,10 +332,66 @@ TEST(EntriesSaveTest, FailuresAreReportedAndTheNextSaveTriesAgain) {
       world.files.ClearFailures();
       world.files.LimitWrites(SIZE_MAX);
       world.files.AddDirectory(kFolder);
+      if (c.repair) c.repair(world.files);
       EXPECT_EQ(file.SaveEntries(kPath, entries, settings, c.create_folder, 5),
                 SaveOutcome::Written);
       EXPECT_EQ(world.files.Contents(kPath), GoldenBytes("entries_virtualbox.vml"));
+      if (before) {
+        EXPECT_EQ(world.files.Contents(kBackup), before);
+      }
     }
+  }
+}
+
+// Every word of the vocabularies, written out here rather than taken from the program's
+// tables, so that a changed word fails: each value is saved as its word and read back.
+TEST(EntriesSaveTest, EveryWordOfTheVocabulariesIsWrittenAndReadBack) {
+  struct WordCase {
+    std::wstring line;
+    std::function<void(VMentry&)> set;
+    std::function<bool(const VMentry&)> check;
+  };
+  std::vector<WordCase> cases;
+  const wchar_t* const audio[] = {L"None",
+                                  L"Creative Sound Blaster 16",
+                                  L"PC speaker",
+                                  L"Intel HD Audio",
+                                  L"Gravis Ultrasound GF1",
+                                  L"ENSONIQ AudioPCI ES1370",
+                                  L"CS4231A",
+                                  L"Yamaha YM3812 (OPL2)",
+                                  L"Intel 82801AA AC97 Audio"};
+  for (int i = 0; i < 9; ++i) {
+    const auto value = static_cast<AudioDevice>(i);
+    cases.push_back({std::wstring(L"Audio=") + audio[i],
+                     [value](VMentry& e) {
+                       e.Type = VMType::Qemu;
+                       e.Audio = value;
+                     },
+                     [value](const VMentry& e) { return e.Audio == value; }});
+  }
+  const wchar_t* const cpu[] = {L"Unchanged", L"On", L"Off", L"Switch"};
+  for (int i = 0; i < 4; ++i) {
+    const auto value = static_cast<CpuVirtualization>(i);
+    cases.push_back({std::wstring(L"EnableCPUVirtualization=") + cpu[i],
+                     [value](VMentry& e) { e.EnableCPUVirtualization = value; },
+                     [value](const VMentry& e) { return e.EnableCPUVirtualization == value; }});
+  }
+  for (const WordCase& c : cases) {
+    SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
+    StoreWorld world;
+    world.files.AddDirectory(kFolder);
+    VMentry entry;
+    entry.Name = L"E";
+    c.set(entry);
+    EntriesFile(world.services).SaveEntries(kPath, {entry}, Options(false, true), true, 0);
+    const std::wstring text = *world.files.TextContents(kPath);
+    EXPECT_NE(text.find(L"\r\n" + c.line + L"\r\n"), std::wstring::npos) << "written";
+
+    EntryList loaded;
+    EntriesFile(world.services).LoadEntries(kPath, loaded, kNoWindow);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_TRUE(c.check(loaded[0])) << "read back";
   }
 }
 

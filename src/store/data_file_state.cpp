@@ -1,0 +1,112 @@
+#include "store/data_file_state.h"
+
+#include <span>
+#include <vector>
+
+#include "store/atomic_save.h"
+#include "store/data_file_save.h"
+#include "store/text_lines.h"
+
+namespace kelvane {
+namespace {
+
+constexpr std::uint32_t kFileNotFound = 2;     // ERROR_FILE_NOT_FOUND
+constexpr std::uint32_t kPathNotFound = 3;     // ERROR_PATH_NOT_FOUND
+constexpr std::uint32_t kAlreadyExists = 183;  // ERROR_ALREADY_EXISTS
+constexpr std::uint32_t kFileExists = 80;      // ERROR_FILE_EXISTS
+// Names tried for a set-aside file before giving up.
+constexpr int kSetAsideNames = 1000;
+
+}  // namespace
+
+std::optional<std::wstring_view> DataFileState::Load(const std::wstring& path,
+                                                     LoadMessages messages, WindowHandle owner) {
+  DataFileRead read = ReadDataFile(s_.files, path, max_chars_);
+  const bool fixed = messages == LoadMessages::FixedEnglish;
+  switch (read.failure) {
+    case DataFileRead::Failure::None:
+      last_text_ = std::move(read.text);
+      unreadable_ = false;
+      return std::wstring_view(last_text_);
+    case DataFileRead::Failure::Open:
+      fixed ? ShowFixedOpenError(s_, path, read.error, owner)
+            : ShowCantOpenToRead(s_, path, read.error, owner);
+      break;
+    case DataFileRead::Failure::Read:
+      fixed ? ShowFixedReadError(s_, path, read.error, owner)
+            : ShowCantRead(s_, path, read.error, owner);
+      break;
+    case DataFileRead::Failure::NoMark:
+      ShowUnreadable(s_, path, UnreadableReason::NoMark, max_chars_, owner);
+      break;
+    case DataFileRead::Failure::TooLong:
+      ShowUnreadable(s_, path, UnreadableReason::TooLong, max_chars_, owner);
+      break;
+  }
+  MarkUnreadable();
+  return std::nullopt;
+}
+
+void DataFileState::RefuseText(const std::wstring& path, UnreadableReason reason,
+                               WindowHandle owner) {
+  ShowUnreadable(s_, path, reason, max_chars_, owner);
+  MarkUnreadable();
+}
+
+void DataFileState::MarkUnreadable() {
+  unreadable_ = true;
+  last_text_.assign(1, kDataFileMark);
+}
+
+bool DataFileState::SetAside(const std::wstring& path, const DataFileSaveRequest& request) {
+  std::uint32_t error = 0;
+  for (int n = 1; n <= kSetAsideNames; ++n) {
+    const std::wstring aside = path + L".unreadable-" + std::to_wstring(n);
+    error = s_.files.RenameFile(path, aside).error;
+    if (error == 0) {
+      ShowSetAside(s_, path, aside, request.owner);
+      return true;
+    }
+    // Gone meanwhile (deleted by the user, say): there is nothing left to save over.
+    if (error == kFileNotFound || error == kPathNotFound) return true;
+    if (error != kAlreadyExists && error != kFileExists) break;
+  }
+  if (!request.dont_warn) ShowCantSetAside(s_, path, error, request.owner);
+  return false;
+}
+
+SaveOutcome DataFileState::Save(const std::wstring& path, std::wstring text,
+                                const DataFileSaveRequest& request) {
+  if (text == last_text_) return SaveOutcome::Unchanged;
+  if (text.size() > max_chars_) {
+    if (!request.dont_warn) ShowTooLarge(s_, path, max_chars_, request.owner);
+    return SaveOutcome::Failed;
+  }
+  if (!EnsureDataFolder(s_, path, request.create_folder, request.dont_warn, request.owner)) {
+    return SaveOutcome::Failed;
+  }
+  if (unreadable_) {
+    if (s_.files.FileExists(path) && !SetAside(path, request)) return SaveOutcome::Failed;
+    unreadable_ = false;
+  }
+
+  const std::vector<std::uint8_t> bytes = EncodeUtf16Le(text);
+  AtomicSaveOptions options;
+  if (request.keep_backup) options.backup_path = path + L".bak";
+  const AtomicSaveResult saved = SaveFileAtomically(s_.files, path, bytes, options);
+  if (!saved.ok()) {
+    if (!request.dont_warn) {
+      // Writing the new text is the write; every other step opens or creates a file.
+      if (saved.failed_step == SaveStep::Write) {
+        ShowCantWrite(s_, path, saved.error, request.owner);
+      } else {
+        ShowCantCreateOrOpen(s_, path, saved.error, request.owner);
+      }
+    }
+    return SaveOutcome::Failed;
+  }
+  last_text_ = std::move(text);
+  return SaveOutcome::Written;
+}
+
+}  // namespace kelvane
