@@ -58,6 +58,7 @@ std::string SchemaErrors(const std::vector<std::uint8_t>& settings_file, const s
   while (std::fgets(buffer.data(), buffer.size(), pipe)) report += buffer.data();
   const int status = ::pclose(pipe);
   fs::remove(file);
+  fs::remove(folder);  // when empty
   return status == 0 ? std::string() : report;
 }
 
