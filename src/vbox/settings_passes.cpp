@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <optional>
 
 #include "lang/lang_text.h"
@@ -122,7 +123,10 @@ Fit FindPosition(pugi::xml_node controller, bool first_drive, BootOrder& boot_or
   if (!type) return Fit::NoRoom;
   const std::optional<long long> port_count = NumberAttribute(controller, "PortCount");
   if (!port_count) return Fit::Broken;
-  std::vector<PortUse> uses;
+  // The first entry of each position and of each port (a file may list one twice).
+  std::map<std::pair<long long, long long>, PortUse> by_position;
+  std::map<long long, PortUse> by_port;
+  std::size_t uses = 0;
   for (const pugi::xml_node child : children) {
     if (!HasAttribute(child, "port") || !HasAttribute(child, "device") || !HasAttribute(child, "type")) {
       continue;
@@ -130,31 +134,32 @@ Fit FindPosition(pugi::xml_node controller, bool first_drive, BootOrder& boot_or
     const std::optional<long long> port = NumberAttribute(child, "port");
     const std::optional<long long> device = NumberAttribute(child, "device");
     if (!port || !device) return Fit::Broken;
-    uses.push_back({*port, *device, AttributeValue(child, "type") == L"HardDisk"});
+    const PortUse use{*port, *device, AttributeValue(child, "type") == L"HardDisk"};
+    by_position.emplace(std::pair(*port, *device), use);
+    by_port.emplace(*port, use);
+    ++uses;
   }
   if (IsIdeKind(type)) {
-    if (static_cast<long long>(uses.size()) >= 2 * *port_count) return Fit::NoRoom;
+    if (static_cast<long long>(uses) >= 2 * *port_count) return Fit::NoRoom;
     for (long long port = 0; port < *port_count; ++port) {
       for (long long device = 0; device < *port_count; ++device) {
-        const auto use = std::find_if(uses.begin(), uses.end(), [&](const PortUse& u) {
-          return u.port == port && u.device == device;
-        });
-        if (use == uses.end()) {
+        const auto use = by_position.find({port, device});
+        if (use == by_position.end()) {
           at = {port, device};
           return Fit::Placed;
         }
-        NoteUsedPosition(*use, first_drive, boot_order);
+        NoteUsedPosition(use->second, first_drive, boot_order);
       }
     }
     return Fit::NoRoom;
   }
   for (long long port = 0; port < *port_count; ++port) {
-    const auto use = std::find_if(uses.begin(), uses.end(), [&](const PortUse& u) { return u.port == port; });
-    if (use == uses.end()) {
+    const auto use = by_port.find(port);
+    if (use == by_port.end()) {
       at = {port, 0};
       return Fit::Placed;
     }
-    NoteUsedPosition(*use, first_drive, boot_order);
+    NoteUsedPosition(use->second, first_drive, boot_order);
   }
   return Fit::NoRoom;
 }
