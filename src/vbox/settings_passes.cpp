@@ -113,6 +113,8 @@ void NoteUsedPosition(const PortUse& use, bool first_drive, BootOrder& boot_orde
 Fit FindPosition(pugi::xml_node controller, bool first_drive, BootOrder& boot_order, Position& at) {
   const std::vector<pugi::xml_node> children = ChildElements(controller);
   const std::optional<std::wstring> type = AttributeValue(controller, "type");
+  // A floppy controller takes no hard disk: VirtualBox would refuse the VM.
+  if (type == L"I82078") return Fit::NoRoom;
   if (children.empty()) {
     const std::optional<long long> port_count = NumberAttribute(controller, "PortCount");
     if (!port_count) return Fit::Broken;

@@ -289,6 +289,10 @@ TEST(SettingsEdit, FailuresAskWhetherToGoOn) {
                                       "      </StorageController>\n      <StorageController name=\"B\" type=\"LsiLogic\" PortCount=\"1\">\n" +
                                       disk + "      </StorageController>\n"))),
        L"unable to find a free port in the storage controllers in the VirtualBox VM,\r\nplease free one and try again."},
+      {"only a floppy controller",
+       AsText(MachineFile(Controllers("      <StorageController name=\"Floppy\" type=\"I82078\" PortCount=\"1\"/>\n"))),
+       L"unable to find a free port in the storage controller in the VirtualBox VM,\r\nplease free one and try again.\r\n"
+       L"You can do that by starting the VirtualBox Manager, editing the VM's storage options\r\nand increasing"},
       {"PortCount missing", AsText(MachineFile(Controllers("      <StorageController name=\"A\" type=\"AHCI\"/>\n"))),
        L"error accessing xml structure from \"C:\\VMs\\t\\t.vbox\",\r\nplease repair the file"},
       {"port not a number",
