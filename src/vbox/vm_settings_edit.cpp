@@ -68,14 +68,18 @@ std::optional<std::wstring> WriteSettings(const VBoxServices& s, const std::wstr
 ApplyResult AskAfterFailure(const VBoxServices& s, ApplyResult result, std::wstring reason) {
   result.failed = true;
   result.reason = WithoutTrailingLineBreaks(std::move(reason));
-  const std::wstring text = MainTextFmt(s.language, main_text::kCantAddDrives, {result.reason});
-  result.outcome = ShowWarning(s, text, MessageButtons::YesNo) == MessageResult::Yes
-                       ? ApplyOutcome::Launch
-                       : ApplyOutcome::Leave;
+  result.outcome = AskCantAddDrives(s, result.reason);
   return result;
 }
 
 }  // namespace
+
+ApplyOutcome AskCantAddDrives(const VBoxServices& s, const std::wstring& reason) {
+  const std::wstring text =
+      MainTextFmt(s.language, main_text::kCantAddDrives, {WithoutTrailingLineBreaks(reason)});
+  return ShowWarning(s, text, MessageButtons::YesNo) == MessageResult::Yes ? ApplyOutcome::Launch
+                                                                           : ApplyOutcome::Leave;
+}
 
 ApplyResult ApplyDrivesToVm(const VBoxServices& s, VBoxManageJobs& runner,
                             const ApplyRequest& request) {

@@ -43,6 +43,11 @@ struct ApplyResult {
 ApplyResult ApplyDrivesToVm(const VBoxServices& services, VBoxManageJobs& runner,
                             const ApplyRequest& request);
 
+// The CantAddDrives question with a reason (its line breaks at the end removed), also for a
+// failure before the settings file was reached, such as the VM lookup: Yes launches the VM as
+// it is.
+ApplyOutcome AskCantAddDrives(const VBoxServices& services, const std::wstring& reason);
+
 struct RemoveResult {
   bool ok = true;            // otherwise CantRemoveDrives was shown with `reason`
   std::wstring reason;
