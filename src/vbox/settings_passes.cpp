@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <span>
 
 #include "lang/lang_text.h"
 #include "vbox/path_text.h"
