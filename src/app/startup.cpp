@@ -31,6 +31,7 @@ void FixCreationState(const StartupServices& services, StartupState& state) {
   state.default_bounds = DefaultBounds(services.desktop.WorkArea());
   state.last_session_end = std::chrono::system_clock::now() - std::chrono::hours(24);
   state.ok_button_text = OkButtonTextFrom(services.desktop.User32String(800));
+  state.virtualbox_settings = LoadGlobalVBoxSettings(services.environment, services.files);
 }
 
 StartupOutcome RunStartup(const StartupServices& services, MainWindowPort& window,

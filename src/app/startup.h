@@ -50,7 +50,7 @@ class MainWindowPort {
 };
 
 // Values computed during the main window's creation: executables, default bounds, OK caption,
-// last session end. The system drive number is filled by the caller (it needs the disk service).
+// last session end, VirtualBox's global settings. The system drive number is filled by the caller (it needs the disk service).
 void FixCreationState(const StartupServices& services, StartupState& state);
 
 // Locations from the program's path; nothing is created on disk.

@@ -7,6 +7,8 @@
 
 #include "app/window_bounds.h"
 #include "platform/disk.h"
+#include "vbox/global_settings.h"
+#include "vbox/version_probe.h"
 
 namespace kelvane {
 
@@ -27,6 +29,10 @@ struct StartupState {
   std::wstring ok_button_text = L"OK";
   // Start-up minus one day, so the first Start never waits for a previous session.
   std::chrono::system_clock::time_point last_session_end;
+  // VirtualBox.xml as found at start-up, and the service waits of the installed VirtualBox
+  // (probed after the window's creation and again after the options dialog's OK).
+  VBoxGlobalSettings virtualbox_settings;
+  VBoxVersionFlags virtualbox_versions;
 };
 
 // The system's OK caption without its "&" markers; "OK" when it could not be read.

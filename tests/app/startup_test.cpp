@@ -233,6 +233,17 @@ TEST(Startup, EachRefusalComesAtItsPlaceAndNothingFollowsIt) {
   }
 }
 
+TEST(Startup, CreationLoadsVirtualBoxSettings) {
+  Machine m;
+  m.environment.values[L"USERPROFILE"] = L"C:\\Users\\ann";
+  const std::string xml = "<VirtualBox><Global><MachineRegistry/></Global></VirtualBox>";
+  m.files.AddFile(L"C:\\Users\\ann\\.VirtualBox\\VirtualBox.xml", {xml.begin(), xml.end()});
+  FixCreationState(m.services, m.state);
+  EXPECT_EQ(m.state.virtualbox_settings.path, L"C:\\Users\\ann\\.VirtualBox\\VirtualBox.xml");
+  EXPECT_TRUE(m.state.virtualbox_settings.available);
+  EXPECT_EQ(m.state.virtualbox_versions, (VBoxVersionFlags{true, true}));  // until probed
+}
+
 TEST(Startup, CreationStateAndLocations) {
   Machine m;
   m.desktop.ok_caption = L"&Aceptar";

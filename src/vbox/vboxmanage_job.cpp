@@ -1,0 +1,61 @@
+#include "vbox/vboxmanage_job.h"
+
+#include "vbox/vbox_texts.h"
+
+namespace kelvane {
+namespace {
+
+// Quoted so that CommandLineToArgvW gives back exactly `text`: backslashes before a double
+// quote (also the closing one) are doubled, a double quote is escaped.
+std::wstring Quote(const std::wstring& text) {
+  std::wstring out = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t c : text) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == L'"') {
+      out.append(backslashes * 2 + 1, L'\\');
+    } else {
+      out.append(backslashes, L'\\');
+    }
+    backslashes = 0;
+    out += c;
+  }
+  out.append(backslashes * 2, L'\\');
+  return out + L"\"";
+}
+
+bool NeedsQuotes(const std::wstring& text) {
+  return text.empty() || text.find_first_of(L" \t\"") != std::wstring::npos;
+}
+
+}  // namespace
+
+std::wstring VBoxManageJob::Arguments() const {
+  std::wstring line;
+  for (const JobArgument& a : arguments) {
+    if (!line.empty()) line += L' ';
+    line += a.quoted || NeedsQuotes(a.text) ? Quote(a.text) : a.text;
+  }
+  return line;
+}
+
+std::optional<bool> NewHardwareVirtState(CpuVirtualization choice, bool current_state) {
+  const bool on = choice == CpuVirtualization::On || choice == CpuVirtualization::Switch;
+  const bool off = choice == CpuVirtualization::Off || choice == CpuVirtualization::Switch;
+  if (on && !current_state) return true;
+  if (off && current_state) return false;
+  return std::nullopt;
+}
+
+std::optional<VBoxManageJob> HardwareVirtJob(const VMentry& entry, bool current_state,
+                                             const Language& language) {
+  const std::optional<bool> state = NewHardwareVirtState(entry.EnableCPUVirtualization, current_state);
+  if (!state) return std::nullopt;
+  return VBoxManageJob{{{L"modifyvm"}, {entry.VMID}, {L"--hwvirtex"}, {*state ? L"on" : L"off"}},
+                       MainText(language, main_text::kHardwareVirtOp)};
+}
+
+}  // namespace kelvane

@@ -1,0 +1,201 @@
+#include "vbox/vm_settings_edit.h"
+
+#include <chrono>
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/error_text.h"
+#include "platform/file_system.h"
+#include "platform/locale.h"
+#include "platform/message_box.h"
+#include "vbox/path_text.h"
+#include "vbox/settings_document.h"
+#include "vbox/settings_file_save.h"
+#include "vbox/settings_passes.h"
+#include "vbox/vbox_texts.h"
+#include "vbox/write_reason.h"
+
+namespace kelvane {
+namespace {
+
+// Far above any real settings file; a larger file is not read (and so never written over).
+constexpr std::size_t kMaxSettingsBytes = 64u << 20;
+constexpr auto kPauseAfterWrite = std::chrono::milliseconds(200);
+
+// Boxes shown during Start have no owner: the main window is hidden.
+MessageResult ShowWarning(const VBoxServices& s, std::wstring text, MessageButtons buttons) {
+  MessageBoxRequest request;
+  request.text = std::move(text);
+  request.caption = WarningCaption(s.language);
+  request.buttons = buttons;
+  request.icon = MessageIcon::Warning;
+  request.default_button = buttons == MessageButtons::YesNo ? 2 : 1;
+  return s.boxes.Show(request);
+}
+
+struct LoadedSettings {
+  std::unique_ptr<SettingsDocument> document;
+  std::wstring reason;  // PleaseAllowAccess when it could not be read
+};
+
+LoadedSettings LoadSettings(const VBoxServices& s, const std::wstring& path) {
+  LoadedSettings loaded;
+  const FileReadResult read = s.files.ReadFile(path, kMaxSettingsBytes);
+  std::wstring error;
+  if (!read.ok()) {
+    error = s.error_texts.Text(read.error);
+  } else {
+    SettingsDocument::LoadResult parsed = SettingsDocument::Load(read.bytes);
+    loaded.document = std::move(parsed.document);
+    error = parsed.error;
+  }
+  if (!loaded.document) {
+    loaded.reason = MainTextFmt(s.language, main_text::kPleaseAllowAccess, {path, error});
+  }
+  return loaded;
+}
+
+// Writes the document as the settings file; the reason text on failure.
+std::optional<std::wstring> WriteSettings(const VBoxServices& s, const std::wstring& path,
+                                          const SettingsDocument& document, bool keep_previous) {
+  const std::vector<std::uint8_t> bytes = document.Save();
+  const AtomicSaveResult saved = SaveSettingsFile(s.files, path, bytes, keep_previous);
+  s.clock.Sleep(kPauseAfterWrite);
+  if (saved.ok()) return std::nullopt;
+  return WriteFailureReason(path, saved, s.language, s.error_texts);
+}
+
+ApplyResult AskAfterFailure(const VBoxServices& s, ApplyResult result, std::wstring reason) {
+  result.failed = true;
+  result.reason = WithoutTrailingLineBreaks(std::move(reason));
+  result.outcome = AskCantAddDrives(s, result.reason);
+  return result;
+}
+
+}  // namespace
+
+ApplyOutcome AskCantAddDrives(const VBoxServices& s, const std::wstring& reason) {
+  const std::wstring text =
+      MainTextFmt(s.language, main_text::kCantAddDrives, {WithoutTrailingLineBreaks(reason)});
+  return ShowWarning(s, text, MessageButtons::YesNo) == MessageResult::Yes ? ApplyOutcome::Launch
+                                                                           : ApplyOutcome::Leave;
+}
+
+ApplyResult ApplyDrivesToVm(const VBoxServices& s, VBoxManageJobs& runner,
+                            const ApplyRequest& request) {
+  ApplyResult result;
+  VMentry& entry = request.entry;
+  const std::wstring path = entry.PathToVM;
+
+  LoadedSettings loaded = LoadSettings(s, path);
+  if (!loaded.document) return AskAfterFailure(s, std::move(result), loaded.reason);
+  SettingsDocument& document = *loaded.document;
+  result.loaded = true;
+  const std::unique_ptr<SettingsDocument> copy = document.Clone();
+
+  FirstPassResult first = RemoveEarlierDescriptors(document, entry, s.language);
+  if (first.saved_state) {
+    ShowWarning(s, MainText(s.language, main_text::kSavedStateOpen), MessageButtons::Ok);
+    result.saved_state = true;
+    return result;
+  }
+  if (!first.ok) return AskAfterFailure(s, std::move(result), first.reason);
+  result.jobs = std::move(first.jobs);
+  const bool hardware_virt_asked = request.show_cpu_virtualization_option &&
+                                   entry.EnableCPUVirtualization != CpuVirtualization::Unchanged;
+  const bool current_hardware_virt = hardware_virt_asked && ReadHardwareVirtState(document);
+
+  PreparedDescriptors prepared =
+      PrepareDescriptors(s, SettingsFolderOf(path), request.first_drive, request.second_drive,
+                         entry.LastUsedIDS, first.registered_uuids);
+  if (!prepared.ok) return AskAfterFailure(s, std::move(result), prepared.reason);
+
+  std::optional<bool> document_hardware_virt;
+  if (hardware_virt_asked && request.method == VmUpdateMethod::Direct) {
+    document_hardware_virt = NewHardwareVirtState(entry.EnableCPUVirtualization, current_hardware_virt);
+  }
+  BootOrder boot_order = first.boot_order;
+  SecondPassResult second = AttachDescriptors(document, entry, path, prepared.slots,
+                                              document_hardware_virt, boot_order, s.language);
+  result.jobs.insert(result.jobs.end(), second.attach_jobs.begin(), second.attach_jobs.end());
+  if (!second.ok) return AskAfterFailure(s, std::move(result), second.reason);
+
+  if (boot_order == BootOrder::Warn) {
+    const MessageText& warning =
+        request.show_second_drive_option ? main_text::kWarnBootFirstDrive : main_text::kWarnBootDrive;
+    const std::wstring text =
+        MainTextFmt(s.language, warning, {s.locale.FromCodePage(entry.FirstDriveName)});
+    if (ShowWarning(s, text, MessageButtons::YesNo) != MessageResult::Yes) {
+      result.boot_order_declined = true;
+      result.outcome = ApplyOutcome::Leave;
+      return result;
+    }
+  }
+
+  std::wstring reason = MainText(s.language, main_text::kUnknownError);
+  if (hardware_virt_asked && request.method == VmUpdateMethod::VBoxManage) {
+    result.hardware_virt_job = HardwareVirtJob(entry, current_hardware_virt, s.language);
+    if (result.hardware_virt_job && !runner.RunHardwareVirtJob(*result.hardware_virt_job, reason)) {
+      return AskAfterFailure(s, std::move(result), reason);
+    }
+  }
+  if (!DocumentsDiffer(document.Root(), copy->Root())) return result;
+  result.changed = true;
+  if (request.method == VmUpdateMethod::Direct) {
+    if (auto failure = WriteSettings(s, path, document, /*keep_previous=*/true)) {
+      return AskAfterFailure(s, std::move(result), *failure);
+    }
+  } else if (!runner.RunJobList(result.jobs, /*service_pre_steps=*/true, reason)) {
+    return AskAfterFailure(s, std::move(result), reason);
+  }
+  return result;
+}
+
+RemoveResult RemoveDrivesFromVm(const VBoxServices& s, VBoxManageJobs& runner,
+                                const VMentry& entry, VmUpdateMethod method, bool loaded_at_start) {
+  RemoveResult result;
+  const std::wstring path = entry.PathToVM;
+  std::wstring reason = MainText(s.language, main_text::kUnknownError);
+  auto fail = [&](std::wstring why) {
+    result.ok = false;
+    result.reason = WithoutTrailingLineBreaks(std::move(why));
+    ShowWarning(s, MainText(s.language, main_text::kCantRemoveDrives) + result.reason,
+                MessageButtons::Ok);
+    return result;
+  };
+
+  LoadedSettings loaded = LoadSettings(s, path);
+  if (!loaded.document) return fail(loaded.reason);
+  SettingsDocument& document = *loaded.document;
+
+  if (loaded_at_start) {
+    FirstPassResult first = RemoveEarlierDescriptors(document, entry, s.language);
+    if (first.saved_state) {
+      ShowWarning(s, MainText(s.language, main_text::kSavedStateClose), MessageButtons::Ok);
+      result.saved_state = true;
+      return result;
+    }
+    if (!first.ok) return fail(first.reason);
+    result.jobs = std::move(first.jobs);
+    result.removed = std::move(first.removed);
+    if (!result.removed.empty()) RemoveEmptiedMediaLists(document);
+  }
+
+  // Nothing taken out: nothing is written and no job runs.
+  result.changed = !result.removed.empty();
+  if (result.changed) {
+    if (method == VmUpdateMethod::Direct) {
+      if (auto failure = WriteSettings(s, path, document, /*keep_previous=*/false)) {
+        return fail(*failure);
+      }
+    } else if (!runner.RunJobList(result.jobs, /*service_pre_steps=*/false, reason)) {
+      return fail(reason);
+    }
+  }
+
+  const DescriptorDeletion deletion = DeleteDescriptors(s, result.removed, SettingsFolderOf(path));
+  if (!deletion.ok) return fail(deletion.reason);
+  return result;
+}
+
+}  // namespace kelvane

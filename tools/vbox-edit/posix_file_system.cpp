@@ -1,0 +1,261 @@
+#include "posix_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "lang/lang_text.h"
+#include "vbox/xml_text.h"
+
+namespace kelvane::tools {
+namespace {
+
+// Windows error codes for the errno values these calls give.
+std::uint32_t WindowsError(int error) {
+  switch (error) {
+    case ENOENT: return 2;    // ERROR_FILE_NOT_FOUND
+    case ENOTDIR: return 3;   // ERROR_PATH_NOT_FOUND
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return 5;    // ERROR_ACCESS_DENIED
+    case EEXIST: return 80;   // ERROR_FILE_EXISTS
+    case ENOSPC: return 112;  // ERROR_DISK_FULL
+    default: return 31;       // ERROR_GEN_FAILURE
+  }
+}
+
+FileResult Failed(int error = errno) { return {WindowsError(error)}; }
+
+// The Unix path of a Z: path; nullopt for any other path.
+std::optional<std::string> UnixPath(const std::wstring& path) {
+  if (path.size() < 3 || (path[0] != L'Z' && path[0] != L'z') || path[1] != L':' || path[2] != L'\\') {
+    return std::nullopt;
+  }
+  std::string unix_path = Utf16ToUtf8(path.substr(2));
+  for (char& c : unix_path) {
+    if (c == '\\') c = '/';
+  }
+  return unix_path;
+}
+
+bool IsKind(const std::wstring& path, mode_t kind) {
+  const auto p = UnixPath(path);
+  struct stat st{};
+  return p && ::stat(p->c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
+}
+
+wchar_t Upper(wchar_t c) { return c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c; }
+
+// Windows wildcards: "*" any run, "?" one character; case is ignored.
+bool Matches(const std::wstring& mask, std::size_t m, const std::wstring& name, std::size_t n) {
+  if (m == mask.size()) return n == name.size();
+  if (mask[m] == L'*') {
+    for (std::size_t k = n; k <= name.size(); ++k) {
+      if (Matches(mask, m + 1, name, k)) return true;
+    }
+    return false;
+  }
+  if (n == name.size()) return false;
+  if (mask[m] != L'?' && Upper(mask[m]) != Upper(name[n])) return false;
+  return Matches(mask, m + 1, name, n + 1);
+}
+
+class PosixOpenFile : public OpenFile {
+ public:
+  explicit PosixOpenFile(int fd) : fd_(fd) {}
+  ~PosixOpenFile() override { ::close(fd_); }
+  PosixOpenFile(const PosixOpenFile&) = delete;
+  PosixOpenFile& operator=(const PosixOpenFile&) = delete;
+
+  FileSizeResult Size() const override {
+    FileSizeResult r;
+    struct stat st{};
+    if (::fstat(fd_, &st) != 0) {
+      r.error = WindowsError(errno);
+    } else {
+      r.size = static_cast<std::uint64_t>(st.st_size);
+    }
+    return r;
+  }
+  FileReadResult Read(std::uint64_t offset, std::size_t max_bytes) override {
+    FileReadResult r;
+    r.bytes.resize(max_bytes);
+    std::size_t got = 0;
+    while (got < max_bytes) {
+      const ssize_t n = ::pread(fd_, r.bytes.data() + got, max_bytes - got,
+                                static_cast<off_t>(offset + got));
+      if (n < 0) {
+        r.error = WindowsError(errno);
+        break;
+      }
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    r.bytes.resize(got);
+    return r;
+  }
+  FileResult SetSize(std::uint64_t size) override {
+    return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? FileResult{} : Failed();
+  }
+  FileWriteResult Write(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+    FileWriteResult r;
+    while (r.written < bytes.size()) {
+      const ssize_t n = ::pwrite(fd_, bytes.data() + r.written, bytes.size() - r.written,
+                                 static_cast<off_t>(offset + r.written));
+      if (n <= 0) {
+        if (n < 0) r.error = WindowsError(errno);
+        break;
+      }
+      r.written += static_cast<std::size_t>(n);
+    }
+    return r;
+  }
+  FileResult Flush() override { return ::fsync(fd_) == 0 ? FileResult{} : Failed(); }
+
+ private:
+  int fd_;
+};
+
+FileOpenResult Open(const std::wstring& path, int flags) {
+  FileOpenResult r;
+  const auto p = UnixPath(path);
+  if (!p) {
+    r.error = 3;
+    return r;
+  }
+  const int fd = ::open(p->c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    r.error = WindowsError(errno);
+    return r;
+  }
+  r.file = std::make_unique<PosixOpenFile>(fd);
+  return r;
+}
+
+}  // namespace
+
+std::wstring WindowsPathOf(const std::string& unix_path) {
+  std::wstring path = L"Z:" + Utf8ToUtf16(unix_path);
+  for (wchar_t& c : path) {
+    if (c == L'/') c = L'\\';
+  }
+  return path;
+}
+
+bool PosixFileSystem::FileExists(const std::wstring& path) const { return IsKind(path, S_IFREG); }
+
+bool PosixFileSystem::DirectoryExists(const std::wstring& path) const { return IsKind(path, S_IFDIR); }
+
+std::vector<std::wstring> PosixFileSystem::ListFiles(const std::wstring& pattern) const {
+  std::vector<std::wstring> names;
+  const std::size_t cut = pattern.rfind(L'\\');
+  if (cut == std::wstring::npos) return names;
+  const auto folder = UnixPath(pattern.substr(0, cut + 1));
+  const std::wstring mask = pattern.substr(cut + 1);
+  if (!folder) return names;
+  DIR* dir = ::opendir(folder->c_str());
+  if (!dir) return names;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::wstring name = Utf8ToUtf16(e->d_name);
+    if (Matches(mask, 0, name, 0) && FileExists(pattern.substr(0, cut + 1) + name)) {
+      names.push_back(name);
+    }
+  }
+  ::closedir(dir);
+  return names;
+}
+
+FileReadResult PosixFileSystem::ReadFile(const std::wstring& path, std::size_t max_bytes) const {
+  FileOpenResult opened = Open(path, O_RDONLY);
+  if (!opened.ok()) {
+    FileReadResult r;
+    r.error = opened.error;
+    return r;
+  }
+  const FileSizeResult size = opened.file->Size();
+  return opened.file->Read(0, std::min<std::uint64_t>(size.size, max_bytes));
+}
+
+FileOpenResult PosixFileSystem::OpenForReading(const std::wstring& path) { return Open(path, O_RDONLY); }
+
+FileOpenResult PosixFileSystem::CreateForWriting(const std::wstring& path, CreateOptions options) {
+  int flags = O_RDWR | O_CREAT | (options.fail_if_exists ? O_EXCL : O_TRUNC);
+  if (options.write_through) flags |= O_SYNC;
+  return Open(path, flags);
+}
+
+FileResult PosixFileSystem::RemoveFile(const std::wstring& path) {
+  const auto p = UnixPath(path);
+  if (!p) return {3};
+  return ::unlink(p->c_str()) == 0 ? FileResult{} : Failed();
+}
+
+FileResult PosixFileSystem::RenameFile(const std::wstring& from, const std::wstring& to) {
+  const auto f = UnixPath(from);
+  const auto t = UnixPath(to);
+  if (!f || !t) return {3};
+  if (::access(t->c_str(), F_OK) == 0) return {183};  // ERROR_ALREADY_EXISTS
+  return ::rename(f->c_str(), t->c_str()) == 0 ? FileResult{} : Failed();
+}
+
+FileResult PosixFileSystem::MakeDirectory(const std::wstring& path) {
+  const auto p = UnixPath(path);
+  if (!p) return {3};
+  return ::mkdir(p->c_str(), 0777) == 0 ? FileResult{} : Failed();
+}
+
+FileResult PosixFileSystem::MoveReplacing(const std::wstring& from, const std::wstring& to) {
+  const auto f = UnixPath(from);
+  const auto t = UnixPath(to);
+  if (!f || !t) return {3};
+  return ::rename(f->c_str(), t->c_str()) == 0 ? FileResult{} : Failed();
+}
+
+FileResult PosixFileSystem::CopyToNew(const std::wstring& from, const std::wstring& to) {
+  FileOpenResult source = Open(from, O_RDONLY);
+  if (!source.ok()) return {source.error};
+  FileOpenResult target = Open(to, O_RDWR | O_CREAT | O_EXCL);
+  if (!target.ok()) return {target.error};
+  const FileSizeResult size = source.file->Size();
+  const FileReadResult read = source.file->Read(0, static_cast<std::size_t>(size.size));
+  if (!read.ok()) return {read.error};
+  const FileWriteResult written = target.file->Write(0, read.bytes);
+  if (!written.ok()) return {written.error};
+  target.file.reset();
+  return SetAttributes(to, GetAttributes(from).attributes);
+}
+
+FileAttributesResult PosixFileSystem::GetAttributes(const std::wstring& path) const {
+  FileAttributesResult r;
+  const auto p = UnixPath(path);
+  struct stat st{};
+  if (!p || ::stat(p->c_str(), &st) != 0) {
+    r.error = p ? WindowsError(errno) : 3;
+    return r;
+  }
+  constexpr std::uint32_t kDirectory = 0x10;
+  constexpr std::uint32_t kArchive = 0x20;
+  r.attributes = S_ISDIR(st.st_mode) ? kDirectory : kArchive;
+  if ((st.st_mode & S_IWUSR) == 0) r.attributes |= kFileAttributeReadOnly;
+  return r;
+}
+
+FileResult PosixFileSystem::SetAttributes(const std::wstring& path, std::uint32_t attributes) {
+  const auto p = UnixPath(path);
+  struct stat st{};
+  if (!p || ::stat(p->c_str(), &st) != 0) return p ? Failed() : FileResult{3};
+  mode_t mode = st.st_mode & 07777;
+  if (attributes & kFileAttributeReadOnly) {
+    mode &= static_cast<mode_t>(~(S_IWUSR | S_IWGRP | S_IWOTH));
+  } else {
+    mode |= S_IWUSR;
+  }
+  return ::chmod(p->c_str(), mode) == 0 ? FileResult{} : Failed();
+}
+
+}  // namespace kelvane::tools
