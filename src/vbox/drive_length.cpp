@@ -5,10 +5,10 @@
 namespace kelvane {
 
 std::optional<std::uint64_t> ReadDriveLength(DiskService& disks, DriveNumber number) {
-  const std::unique_ptr<DiskDevice> drive = disks.OpenPhysicalDrive(number, DiskAccess::Read);
-  if (!drive) return std::nullopt;
+  const DiskOpenResult opened = disks.OpenPhysicalDrive(number, DiskAccess::Read);
+  if (!opened.ok()) return std::nullopt;
   std::uint32_t error = 0;
-  const std::int64_t length = GetDiskLength(*drive, disks, error);
+  const std::int64_t length = GetDiskLength(*opened.device, error);
   if (length < 0) return std::nullopt;
   return static_cast<std::uint64_t>(length);
 }
