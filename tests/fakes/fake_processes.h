@@ -1,0 +1,39 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/processes.h"
+
+namespace kelvane::fakes {
+
+// How the next started process behaves.
+struct FakeRun {
+  std::uint32_t create_error = 0;               // CreateProcessW fails with this code
+  std::optional<std::uint32_t> exit_code = 0;   // nullopt: GetExitCodeProcess fails
+  std::function<void()> while_running;          // runs during the wait (the world changes)
+};
+
+// Started programs without processes: records every request, plays the scripted runs in
+// order (a run that was not scripted ends at once with code 0) and counts open process objects.
+class FakeProcesses : public Processes {
+ public:
+  void Script(FakeRun run) { runs_.push_back(std::move(run)); }
+
+  ProcessStartResult Create(const ProcessRequest& request) override;
+
+  const std::vector<ProcessRequest>& requests() const { return requests_; }
+  // The waits asked, in order (their time limits).
+  const std::vector<std::chrono::milliseconds>& waits() const { return waits_; }
+  int open_processes() const { return open_; }
+
+ private:
+  friend class FakeRunningProcess;
+  std::deque<FakeRun> runs_;
+  std::vector<ProcessRequest> requests_;
+  std::vector<std::chrono::milliseconds> waits_;
+  int open_ = 0;
+};
+
+}  // namespace kelvane::fakes
