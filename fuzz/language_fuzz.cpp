@@ -39,7 +39,7 @@ void LookEverythingUp(const Language& lang) {
   const std::initializer_list<FormatArg> args = {std::wstring(L"C:\\x"), 42LL,
                                                  std::wstring(L"y")};
   for (LangSection s : {LangSection::Main, LangSection::AddEdit, LangSection::Options,
-                        LangSection::MessagesType, LangSection::Progress}) {
+                        LangSection::MessagesType, LangSection::Progress, LangSection::Additions}) {
     for (const char* key : {"CantCreate", "MoreThanHalfRam", "VBManErrorCode", "JustOneItem",
                             "Warning", "Caption", "FileDoesntExist"}) {
       sink = sink + lang.GetLangTextFmt(s, {"Messages", key}, "%s %d %s", args).size();

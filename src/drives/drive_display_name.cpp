@@ -15,7 +15,7 @@ std::optional<std::string> GetDriveDisplayName(std::unique_ptr<DiskDevice> drive
                                                HostDrives& host) {
   if (!drive) return std::nullopt;
   const std::string model = GetDriveModel(*drive);
-  const std::int64_t length = GetDiskLength(*drive, host.disks, host.last_system_error);
+  const std::int64_t length = GetDiskLength(*drive, host.last_system_error);
   drive.reset();
   return DriveDisplayName(model, length);
 }

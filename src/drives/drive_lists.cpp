@@ -19,11 +19,11 @@ std::optional<std::string> DroppedDriveName(int dropped, DriveListContext& conte
   if (dropped < 0 || dropped >= NoDrive.value()) return std::nullopt;
   HostDrives& host = context.host;
   auto drive = host.disks.OpenPhysicalDrive(DriveNumber(static_cast<std::uint8_t>(dropped)),
-                                            DiskAccess::Read);
+                                            DiskAccess::Read).device;
   if (!drive) return std::nullopt;
   const std::string model = GetDriveModel(*drive);
   if (model.empty()) return std::nullopt;
-  const std::int64_t length = GetDiskLength(*drive, host.disks, host.last_system_error);
+  const std::int64_t length = GetDiskLength(*drive, host.last_system_error);
   drive.reset();
   auto name = DriveDisplayName(model, length);
   if (!name) {
@@ -57,7 +57,7 @@ std::vector<DriveLetters> CollectDrives(DriveListContext& context) {
   for (char letter = 'C'; letter <= 'Z'; ++letter) {
     const DriveType type = host.disks.RootDriveType(letter);
     if (type != DriveType::Removable && type != DriveType::Fixed) continue;
-    auto volume = host.disks.OpenVolume(letter, DiskAccess::None);
+    auto volume = host.disks.OpenVolume(letter, DiskAccess::None).device;
     if (!volume) continue;
     if (only_usb && !IsUsbDrive(*volume)) continue;
     const auto device = GetDeviceNumber(*volume);
@@ -74,7 +74,7 @@ std::vector<DriveLetters> CollectDrives(DriveListContext& context) {
     const bool known = std::any_of(elements.begin(), elements.end(),
                                    [&](const DriveLetters& e) { return e.number == number; });
     if (known) continue;
-    auto drive = host.disks.OpenPhysicalDrive(number, DiskAccess::None);
+    const auto drive = host.disks.OpenPhysicalDrive(number, DiskAccess::None).device;
     if (!drive) continue;
     if (!only_usb || IsUsbDrive(*drive)) elements.push_back(DriveLetters{number, {}});
   }
@@ -98,10 +98,10 @@ DriveList BuildList(const std::vector<DriveLetters>& elements, DriveListContext&
   list.none_text = context.language.GetLangText(LangSection::AddEdit, {"Comboboxes", "NoneText"},
                                                 "None");
   for (std::size_t i = 1; i < elements.size(); ++i) {
-    auto drive = host.disks.OpenPhysicalDrive(elements[i].number, DiskAccess::Read);
+    auto drive = host.disks.OpenPhysicalDrive(elements[i].number, DiskAccess::Read).device;
     if (!drive) continue;
     const std::string model = GetDriveModel(*drive);
-    const std::int64_t length = GetDiskLength(*drive, host.disks, host.last_system_error);
+    const std::int64_t length = GetDiskLength(*drive, host.last_system_error);
     drive.reset();
     const auto size = DriveSizeText(length);
     if (!size) continue;

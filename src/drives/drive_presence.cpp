@@ -22,7 +22,7 @@ void MarkPresentDrives(HostDrives& host, EntryList& entries, const DriveNameInde
     if (!drive) continue;
     const std::string model = GetDriveModel(*drive);
     if (model.empty()) continue;
-    const std::int64_t length = GetDiskLength(*drive, host.disks, host.last_system_error);
+    const std::int64_t length = GetDiskLength(*drive, host.last_system_error);
     drive.reset();
     const auto name = DriveDisplayName(model, length);
     if (!name) continue;

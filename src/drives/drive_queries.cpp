@@ -83,9 +83,9 @@ std::optional<std::vector<std::uint8_t>> QueryDescriptor(DiskDevice& device, std
   ioctl::WriteU32(query, ioctl::property_query::kQueryType,
                   ioctl::property_query::kPropertyStandardQuery);
   std::vector<std::uint8_t> buffer(size, 0);
-  std::uint32_t returned = 0;
   if (!device.Control(ioctl::kStorageQueryProperty, query.data(), query.size(), buffer.data(),
-                      buffer.size(), returned)) {
+                      buffer.size())
+           .ok()) {
     return std::nullopt;
   }
   return buffer;
@@ -111,13 +111,12 @@ std::string GetDriveModel(DiskDevice& drive) {
   return vendor + " " + product;
 }
 
-std::int64_t GetDiskLength(DiskDevice& drive, const DiskService& disks,
-                           std::uint32_t& last_system_error) {
+std::int64_t GetDiskLength(DiskDevice& drive, std::uint32_t& last_system_error) {
   std::uint8_t info[ioctl::kLengthInfoSize] = {};
-  std::uint32_t returned = 0;
-  const bool ok = drive.Control(ioctl::kDiskGetLengthInfo, nullptr, 0, info, sizeof info, returned);
-  last_system_error = disks.LastError();
-  if (!ok) return -1;
+  const DiskControlResult result =
+      drive.Control(ioctl::kDiskGetLengthInfo, nullptr, 0, info, sizeof info);
+  last_system_error = result.error;
+  if (!result.ok()) return -1;
   return ioctl::ReadI64(info, 0);
 }
 
@@ -128,9 +127,7 @@ bool IsUsbDrive(DiskDevice& device) {
 
 std::optional<std::uint32_t> GetDeviceNumber(DiskDevice& device) {
   std::uint8_t number[ioctl::device_number::kSize] = {};
-  std::uint32_t returned = 0;
-  if (!device.Control(ioctl::kStorageGetDeviceNumber, nullptr, 0, number, sizeof number,
-                      returned)) {
+  if (!device.Control(ioctl::kStorageGetDeviceNumber, nullptr, 0, number, sizeof number).ok()) {
     return std::nullopt;
   }
   return ioctl::ReadU32(number, ioctl::device_number::kDeviceNumber);

@@ -17,9 +17,8 @@ std::string CleanIdString(std::span<const std::uint8_t> buffer, std::uint32_t of
 std::string GetDriveModel(DiskDevice& drive);
 
 // The drive's length in bytes, -1 on failure. Records the error code of the query in
-// `last_system_error` whether it succeeded or not.
-std::int64_t GetDiskLength(DiskDevice& drive, const DiskService& disks,
-                           std::uint32_t& last_system_error);
+// `last_system_error` whether it succeeded or not (0 after a success).
+std::int64_t GetDiskLength(DiskDevice& drive, std::uint32_t& last_system_error);
 
 // True when the drive or volume sits on the USB bus; false on failure.
 bool IsUsbDrive(DiskDevice& device);

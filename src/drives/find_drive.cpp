@@ -15,7 +15,7 @@ DriveNumber FindDriveByName(HostDrives& host, const std::string& name, bool only
     if (!drive) continue;
     const std::string model = GetDriveModel(*drive);
     if (model.size() > name.size() || name.compare(0, model.size(), model) != 0) continue;
-    const std::int64_t length = GetDiskLength(*drive, host.disks, host.last_system_error);
+    const std::int64_t length = GetDiskLength(*drive, host.last_system_error);
     drive.reset();
     if (DriveDisplayName(model, length) == name) return number;
   }

@@ -11,7 +11,8 @@ DriveNumber DetermineSystemDriveNumber(DiskService& disks, const std::wstring& s
     return undetermined;
   }
   const CriticalErrorsOff errors_off(disks);
-  const auto volume = disks.OpenVolume(static_cast<char>(system_drive[0]), DiskAccess::None);
+  const auto volume =
+      disks.OpenVolume(static_cast<char>(system_drive[0]), DiskAccess::None).device;
   if (!volume) return undetermined;
   const auto number = GetDeviceNumber(*volume);
   if (!number) return undetermined;

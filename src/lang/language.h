@@ -15,8 +15,19 @@ class LanguageDocument;
 class MessageBoxes;
 class ProgramResources;
 
-// The seven sections below the document element "Interface".
-enum class LangSection { Language, Main, AddEdit, Options, MessagesType, Progress, InfoMess };
+// The sections below the document element "Interface". Additions holds the texts that came after
+// the first documents; the structure check of a translation leaves it out, so a translation
+// without it, or with fewer texts in it, still loads and shows English for what it lacks.
+enum class LangSection {
+  Language,
+  Main,
+  AddEdit,
+  Options,
+  MessagesType,
+  Progress,
+  InfoMess,
+  Additions
+};
 
 // One argument of GetLangTextFmt: "%s" takes a text, "%d" an integer.
 using FormatArg = std::variant<std::wstring, long long>;

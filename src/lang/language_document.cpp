@@ -1,5 +1,7 @@
 #include "lang/language_document.h"
 
+#include <vector>
+
 #include "lang/lang_text.h"
 
 namespace kelvane {
@@ -10,8 +12,8 @@ namespace {
 constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration |
                                  pugi::parse_doctype | pugi::parse_comments | pugi::parse_pi;
 
-constexpr const char* kSectionNames[] = {"Language", "Main",     "AddEdit", "Options",
-                                         "MessagesType", "Progress", "InfoMess"};
+constexpr const char* kSectionNames[] = {"Language",     "Main",     "AddEdit",  "Options",
+                                         "MessagesType", "Progress", "InfoMess", "Additions"};
 
 std::string_view LocalName(pugi::xml_node node) {
   if (node.type() != pugi::node_element) return {};
@@ -24,6 +26,15 @@ std::size_t ChildCount(pugi::xml_node node) {
   std::size_t n = 0;
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) ++n;
   return n;
+}
+
+// The child nodes of an "Interface" element that the structure check compares.
+std::vector<pugi::xml_node> ComparedChildren(pugi::xml_node root) {
+  std::vector<pugi::xml_node> children;
+  for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+    if (LocalName(child) != "Additions") children.push_back(child);
+  }
+  return children;
 }
 
 }  // namespace
@@ -108,6 +119,18 @@ bool SameStructure(pugi::xml_node a, pugi::xml_node b) {
   for (pugi::xml_node x = a.first_child(), y = b.first_child(); x && y;
        x = x.next_sibling(), y = y.next_sibling()) {
     if (!SameStructure(x, y)) return false;
+  }
+  return true;
+}
+
+bool SameTranslationStructure(pugi::xml_node translation, pugi::xml_node english) {
+  if (!translation || !english) return false;
+  if (LocalName(translation) != LocalName(english)) return false;
+  const std::vector<pugi::xml_node> a = ComparedChildren(translation);
+  const std::vector<pugi::xml_node> b = ComparedChildren(english);
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (!SameStructure(a[i], b[i])) return false;
   }
   return true;
 }

@@ -44,7 +44,7 @@ class LanguageDocument {
   pugi::xml_document doc_;
   bool loaded_ = false;
   pugi::xml_node root_;
-  std::array<pugi::xml_node, 7> sections_{};
+  std::array<pugi::xml_node, 8> sections_{};
 };
 
 // The first child element of `parent` named exactly `name` (null when none).
@@ -65,5 +65,9 @@ std::optional<std::wstring> DisplayTextBelow(pugi::xml_node root);
 // Same local names, same number of child nodes, every child matching the child at the same
 // position; text is not compared. Non-element nodes have an empty local name.
 bool SameStructure(pugi::xml_node a, pugi::xml_node b);
+
+// The structure check of a translation: SameStructure of the two "Interface" elements, with the
+// element "Additions" left out of both child lists.
+bool SameTranslationStructure(pugi::xml_node translation, pugi::xml_node english);
 
 }  // namespace kelvane

@@ -64,7 +64,7 @@ LoadLanguageResult Language::LoadLanguage(std::wstring& current_language_file,
     if (read.ok() && current.Load(read.bytes)) {
       LanguageDocument english;
       if (!LoadResource(english, sources.resources, kEnglishLanguage)) return fatal();
-      if (SameStructure(current.root(), english.root())) return LoadLanguageResult::Loaded;
+      if (SameTranslationStructure(current.root(), english.root())) return LoadLanguageResult::Loaded;
       current.CopyFrom(english);
       return fall_back(kCorruptFile);
     }

@@ -45,14 +45,28 @@ enum class DriveType : std::uint32_t {
 // SetErrorMode flag that keeps Windows from asking the user about unreadable media.
 inline constexpr std::uint32_t kSemFailCriticalErrors = 0x0001;
 
+// Outcome of a disk call: 0 or the Windows error code of the call that failed. The code travels
+// with the result, so no caller has to read a thread's last error "right after" the call.
+struct DiskResult {
+  std::uint32_t error = 0;
+  bool ok() const { return error == 0; }
+};
+
+struct DiskControlResult : DiskResult {
+  std::uint32_t returned = 0;  // output bytes written
+};
+
 // An open physical drive or volume. Destroying it closes the handle.
 class DiskDevice {
  public:
   virtual ~DiskDevice() = default;
-  // DeviceIoControl: sends `code` with the input bytes and fills at most `out_size` output bytes;
-  // `returned` receives the number of bytes written. False on failure (see DiskService::LastError).
-  virtual bool Control(std::uint32_t code, const void* in, std::size_t in_size, void* out,
-                       std::size_t out_size, std::uint32_t& returned) = 0;
+  // DeviceIoControl: sends `code` with the input bytes and fills at most `out_size` output bytes.
+  virtual DiskControlResult Control(std::uint32_t code, const void* in, std::size_t in_size,
+                                    void* out, std::size_t out_size) = 0;
+};
+
+struct DiskOpenResult : DiskResult {
+  std::unique_ptr<DiskDevice> device;  // set exactly when ok()
 };
 
 // Raw access to the host's drives and volumes. Every device is opened as an existing device that
@@ -61,15 +75,14 @@ class DiskService {
  public:
   virtual ~DiskService() = default;
 
-  // \\.\PHYSICALDRIVE<n>; null on failure. NoDrive is refused.
-  virtual std::unique_ptr<DiskDevice> OpenPhysicalDrive(DriveNumber number, DiskAccess access) = 0;
-  // \\.\<letter>: for a letter A..Z; null on failure.
-  virtual std::unique_ptr<DiskDevice> OpenVolume(char letter, DiskAccess access) = 0;
+  // \\.\PHYSICALDRIVE<n>. NoDrive is refused (ERROR_INVALID_PARAMETER).
+  virtual DiskOpenResult OpenPhysicalDrive(DriveNumber number, DiskAccess access) = 0;
+  // \\.\<letter>: for a letter A..Z (any other: ERROR_INVALID_PARAMETER).
+  virtual DiskOpenResult OpenVolume(char letter, DiskAccess access) = 0;
   // GetDriveType of the root "<letter>:\" (not named so: <windows.h> makes that a macro).
+  // It has no error code: DRIVE_UNKNOWN and DRIVE_NO_ROOT_DIR are its failures.
   virtual DriveType RootDriveType(char letter) = 0;
-  // The Windows error code of the last failed call (GetLastError), read right after it.
-  virtual std::uint32_t LastError() const = 0;
-  // SetErrorMode: sets the process's error mode and gives the previous one.
+  // SetErrorMode: sets the process's error mode and gives the previous one (it cannot fail).
   virtual std::uint32_t SetErrorMode(std::uint32_t mode) = 0;
 };
 

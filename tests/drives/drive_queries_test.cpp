@@ -27,7 +27,7 @@ TEST_F(DriveQueriesTest, ModelTextJoinsVendorAndProductWithOneBlank) {
     drive.vendor = c.vendor;
     drive.product = c.product;
     room.AddDrive(1, drive);
-    auto device = room.OpenPhysicalDrive(DriveNumber(1), DiskAccess::Read);
+    auto device = room.OpenPhysicalDrive(DriveNumber(1), DiskAccess::Read).device;
     ASSERT_TRUE(device);
     EXPECT_EQ(GetDriveModel(*device), c.model);
   }
@@ -39,26 +39,26 @@ TEST_F(DriveQueriesTest, FailedQueriesGiveTheNegativeOutcome) {
   drive.length = std::nullopt;
   drive.length_error = 50;
   room.AddDrive(1, drive);
-  auto device = room.OpenPhysicalDrive(DriveNumber(1), DiskAccess::Read);
+  auto device = room.OpenPhysicalDrive(DriveNumber(1), DiskAccess::Read).device;
   EXPECT_EQ(GetDriveModel(*device), "");
   EXPECT_FALSE(IsUsbDrive(*device));
-  EXPECT_EQ(GetDiskLength(*device, room, last_system_error), -1);
+  EXPECT_EQ(GetDiskLength(*device, last_system_error), -1);
   EXPECT_EQ(last_system_error, 50u);
 }
 
 TEST_F(DriveQueriesTest, LengthQueryRecordsTheErrorCodeOnSuccessToo) {
   room.AddDrive(1, Stick("Flash"));
-  auto device = room.OpenPhysicalDrive(DriveNumber(1), DiskAccess::Read);
+  auto device = room.OpenPhysicalDrive(DriveNumber(1), DiskAccess::Read).device;
   last_system_error = 1234;
-  EXPECT_EQ(GetDiskLength(*device, room, last_system_error), k16GB);
+  EXPECT_EQ(GetDiskLength(*device, last_system_error), k16GB);
   EXPECT_EQ(last_system_error, 0u);
 }
 
 TEST_F(DriveQueriesTest, UsbIsTheBusTypeOfTheDescriptor) {
   room.AddDrive(1, Stick("Flash"));
   room.AddDrive(2, Internal("Disk", k16GB));
-  EXPECT_TRUE(IsUsbDrive(*room.OpenPhysicalDrive(DriveNumber(1), DiskAccess::None)));
-  EXPECT_FALSE(IsUsbDrive(*room.OpenPhysicalDrive(DriveNumber(2), DiskAccess::None)));
+  EXPECT_TRUE(IsUsbDrive(*room.OpenPhysicalDrive(DriveNumber(1), DiskAccess::None).device));
+  EXPECT_FALSE(IsUsbDrive(*room.OpenPhysicalDrive(DriveNumber(2), DiskAccess::None).device));
 }
 
 TEST_F(DriveQueriesTest, DisplayNameClosesTheDrive) {
@@ -66,19 +66,21 @@ TEST_F(DriveQueriesTest, DisplayNameClosesTheDrive) {
   FakeDrive unreadable = Stick("Card");
   unreadable.length = 0;
   room.AddDrive(2, unreadable);
-  EXPECT_EQ(GetDriveDisplayName(room.OpenPhysicalDrive(DriveNumber(1), DiskAccess::Read), host),
-            "Acme Flash, 14.9 GB");
+  EXPECT_EQ(
+      GetDriveDisplayName(room.OpenPhysicalDrive(DriveNumber(1), DiskAccess::Read).device, host),
+      "Acme Flash, 14.9 GB");
   EXPECT_EQ(room.open_handles(), 0);
-  EXPECT_EQ(GetDriveDisplayName(room.OpenPhysicalDrive(DriveNumber(2), DiskAccess::Read), host),
-            std::nullopt);
+  EXPECT_EQ(
+      GetDriveDisplayName(room.OpenPhysicalDrive(DriveNumber(2), DiskAccess::Read).device, host),
+      std::nullopt);
   EXPECT_EQ(GetDriveDisplayName(nullptr, host), std::nullopt);
 }
 
 // The service must never turn "no drive" into a device path.
 TEST_F(DriveQueriesTest, NoDriveIsNeverOpened) {
   room.AddDrive(255, Stick("Flash"));
-  EXPECT_EQ(room.OpenPhysicalDrive(NoDrive, DiskAccess::Read), nullptr);
-  EXPECT_EQ(room.OpenPhysicalDrive(DriveNumber{}, DiskAccess::Read), nullptr);
+  EXPECT_EQ(room.OpenPhysicalDrive(NoDrive, DiskAccess::Read).device, nullptr);
+  EXPECT_EQ(room.OpenPhysicalDrive(DriveNumber{}, DiskAccess::Read).device, nullptr);
   EXPECT_EQ(room.opens(), 0);
 }
 

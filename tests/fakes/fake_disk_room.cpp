@@ -8,6 +8,22 @@ namespace kelvane::fakes {
 
 namespace desc = ioctl::device_descriptor;
 
+namespace {
+
+DiskOpenResult OpenFailure(std::uint32_t error) {
+  DiskOpenResult result;
+  result.error = error;
+  return result;
+}
+
+DiskControlResult Fail(std::uint32_t error) {
+  DiskControlResult result;
+  result.error = error;
+  return result;
+}
+
+}  // namespace
+
 class FakeDiskDevice : public DiskDevice {
  public:
   FakeDiskDevice(FakeDiskRoom& room, std::string path, std::optional<std::uint8_t> drive,
@@ -15,9 +31,9 @@ class FakeDiskDevice : public DiskDevice {
       : room_(room), path_(std::move(path)), drive_(drive), volume_(volume) {}
   ~FakeDiskDevice() override { room_.Closed(); }
 
-  bool Control(std::uint32_t code, const void* in, std::size_t in_size, void* out,
-               std::size_t out_size, std::uint32_t& returned) override {
-    return room_.Control(path_, drive_, volume_, code, in, in_size, out, out_size, returned);
+  DiskControlResult Control(std::uint32_t code, const void* in, std::size_t in_size, void* out,
+                            std::size_t out_size) override {
+    return room_.Control(path_, drive_, volume_, code, in, in_size, out, out_size);
   }
 
  private:
@@ -80,39 +96,32 @@ std::vector<std::uint8_t> FakeDiskRoom::BuildDescriptor(const std::optional<std:
   return bytes;
 }
 
-std::unique_ptr<DiskDevice> FakeDiskRoom::OpenPhysicalDrive(DriveNumber number,
-                                                            DiskAccess access) {
+DiskOpenResult FakeDiskRoom::OpenPhysicalDrive(DriveNumber number, DiskAccess access) {
   const std::string path = "\\\\.\\PHYSICALDRIVE" + std::to_string(number.value());
   Record(number.IsNone() ? "NoDrive" : path, "open", static_cast<std::uint32_t>(access));
-  if (number.IsNone()) {
-    last_error_ = kErrorInvalidParameter;
-    return nullptr;
-  }
+  if (number.IsNone()) return OpenFailure(kErrorInvalidParameter);
   auto it = drives_.find(number.value());
-  if (it == drives_.end() || it->second.open_fails) {
-    last_error_ = kErrorFileNotFound;
-    return nullptr;
-  }
+  if (it == drives_.end() || it->second.open_fails) return OpenFailure(kErrorFileNotFound);
   if (access != DiskAccess::None && it->second.read_open_fails) {
-    last_error_ = kErrorAccessDenied;
-    return nullptr;
+    return OpenFailure(kErrorAccessDenied);
   }
   ++open_handles_;
   ++opens_;
-  return std::make_unique<FakeDiskDevice>(*this, path, number.value(), std::nullopt);
+  DiskOpenResult result;
+  result.device = std::make_unique<FakeDiskDevice>(*this, path, number.value(), std::nullopt);
+  return result;
 }
 
-std::unique_ptr<DiskDevice> FakeDiskRoom::OpenVolume(char letter, DiskAccess access) {
+DiskOpenResult FakeDiskRoom::OpenVolume(char letter, DiskAccess access) {
   const std::string path = std::string("\\\\.\\") + letter + ":";
   Record(path, "open", static_cast<std::uint32_t>(access));
   auto it = volumes_.find(letter);
-  if (it == volumes_.end() || it->second.open_fails) {
-    last_error_ = kErrorFileNotFound;
-    return nullptr;
-  }
+  if (it == volumes_.end() || it->second.open_fails) return OpenFailure(kErrorFileNotFound);
   ++open_handles_;
   ++opens_;
-  return std::make_unique<FakeDiskDevice>(*this, path, std::nullopt, letter);
+  DiskOpenResult result;
+  result.device = std::make_unique<FakeDiskDevice>(*this, path, std::nullopt, letter);
+  return result;
 }
 
 DriveType FakeDiskRoom::RootDriveType(char letter) {
@@ -121,11 +130,11 @@ DriveType FakeDiskRoom::RootDriveType(char letter) {
   return it == volumes_.end() ? DriveType::NoRootDir : it->second.type;
 }
 
-bool FakeDiskRoom::Control(const std::string& path, std::optional<std::uint8_t> drive_number,
-                           std::optional<char> volume_letter, std::uint32_t code, const void* in,
-                           std::size_t in_size, void* out, std::size_t out_size,
-                           std::uint32_t& returned) {
-  returned = 0;
+DiskControlResult FakeDiskRoom::Control(const std::string& path,
+                                        std::optional<std::uint8_t> drive_number,
+                                        std::optional<char> volume_letter, std::uint32_t code,
+                                        const void* in, std::size_t in_size, void* out,
+                                        std::size_t out_size) {
   Record(path, "ioctl", code);
   if (auto failing = failing_codes_.find(code); failing != failing_codes_.end()) {
     return Fail(failing->second);
@@ -142,9 +151,9 @@ bool FakeDiskRoom::Control(const std::string& path, std::optional<std::uint8_t> 
   auto answer = [&](const std::vector<std::uint8_t>& bytes) {
     const std::size_t n = std::min(bytes.size(), out_size);
     if (n > 0) std::memcpy(out, bytes.data(), n);
-    returned = static_cast<std::uint32_t>(n);
-    last_error_ = 0;
-    return true;
+    DiskControlResult result;
+    result.returned = static_cast<std::uint32_t>(n);
+    return result;
   };
 
   switch (code) {

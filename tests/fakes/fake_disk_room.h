@@ -85,29 +85,23 @@ class FakeDiskRoom : public DiskService {
                                                    const std::optional<std::string>& product,
                                                    std::uint32_t bus_type);
 
-  std::unique_ptr<DiskDevice> OpenPhysicalDrive(DriveNumber number, DiskAccess access) override;
-  std::unique_ptr<DiskDevice> OpenVolume(char letter, DiskAccess access) override;
+  DiskOpenResult OpenPhysicalDrive(DriveNumber number, DiskAccess access) override;
+  DiskOpenResult OpenVolume(char letter, DiskAccess access) override;
   DriveType RootDriveType(char letter) override;
-  std::uint32_t LastError() const override { return last_error_; }
   std::uint32_t SetErrorMode(std::uint32_t mode) override;
 
  private:
   friend class FakeDiskDevice;
-  bool Control(const std::string& path, std::optional<std::uint8_t> drive,
-               std::optional<char> volume, std::uint32_t code, const void* in,
-               std::size_t in_size, void* out, std::size_t out_size, std::uint32_t& returned);
+  DiskControlResult Control(const std::string& path, std::optional<std::uint8_t> drive,
+                            std::optional<char> volume, std::uint32_t code, const void* in,
+                            std::size_t in_size, void* out, std::size_t out_size);
   void Closed() { --open_handles_; }
   void Record(std::string path, std::string what, std::uint32_t code);
-  bool Fail(std::uint32_t error) {
-    last_error_ = error;
-    return false;
-  }
 
   std::map<std::uint8_t, FakeDrive> drives_;
   std::map<char, FakeVolume> volumes_;
   std::map<std::uint32_t, std::uint32_t> failing_codes_;
   std::vector<DiskCall> calls_;
-  std::uint32_t last_error_ = 0;
   std::uint32_t error_mode_ = 0;
   int error_mode_changes_ = 0;
   int open_handles_ = 0;

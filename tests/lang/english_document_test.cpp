@@ -13,8 +13,8 @@
 namespace kelvane::testing {
 namespace {
 
-constexpr const char* kSectionNames[] = {"Language", "Main",     "AddEdit", "Options",
-                                         "MessagesType", "Progress", "InfoMess"};
+constexpr const char* kSectionNames[] = {"Language",     "Main",     "AddEdit",  "Options",
+                                         "MessagesType", "Progress", "InfoMess", "Additions"};
 
 struct Leaf {
   std::string section;

@@ -392,6 +392,28 @@ inline constexpr EnglishText kEnglishTexts[] = {
      "on %s to continue..."},
     {LangSection::InfoMess, "DontShow", "Don't show this next time"},
     {LangSection::InfoMess, "OKButton", "OK"},
+
+    {LangSection::Additions, "DataFiles/Unreadable",
+     "Could not read \"%s\" !\r\n\r\n%s\r\n\r\nThe program goes on without the file's contents "
+     "and leaves the file as it is. Before anything is saved under its name, the file is renamed "
+     "and you are told its new name."},
+    {LangSection::Additions, "DataFiles/NoMark",
+     "The file is not UTF-16 text beginning with its byte order mark (FF FE), the form in which "
+     "this program saves it."},
+    {LangSection::Additions, "DataFiles/TooLong",
+     "The file holds more than %d characters, the most this program reads."},
+    {LangSection::Additions, "DataFiles/NoEntries",
+     "The file holds text, but no entry could be found in it."},
+    {LangSection::Additions, "DataFiles/SetAside",
+     "\"%s\" could not be read when the program started, so it has been renamed to \"%s\" before "
+     "saving."},
+    {LangSection::Additions, "DataFiles/CantSetAside",
+     "\"%s\" could not be read when the program started and cannot be renamed now, so nothing has "
+     "been saved in its place !\r\n\r\nSystem message: %s"},
+    {LangSection::Additions, "DataFiles/TooLarge",
+     "Could not save into \"%s\": the text would hold more than %d characters, the most this "
+     "program reads back !\r\n\r\nThe file keeps its previous contents. Remove or shorten "
+     "entries to save again."},
 };
 
 }  // namespace kelvane::testing

@@ -93,6 +93,62 @@ TEST_F(LoadLanguageTest, AFileWhoseStructureDiffersFallsBackToEnglish) {
   }
 }
 
+// Texts added after the first documents live in Additions, which the structure check leaves out
+// on both sides: older translations keep loading and show English for the texts they lack.
+TEST_F(LoadLanguageTest, TheAdditionsAreLeftOutOfTheStructureCheck) {
+  const std::string retexted = ReplaceOnce(
+      Retexted(), "<NoEntries>The file holds text, but no entry could be found in it.</NoEntries>",
+      "<NoEntries>Arr, no entries.</NoEntries>");
+  const auto additions_at = retexted.find("  <Additions>");
+  const auto additions_end = retexted.find("</Additions>\n") + 13;
+  ASSERT_NE(additions_at, std::string::npos);
+  const std::string additions = retexted.substr(additions_at, additions_end - additions_at);
+  const std::string without = ReplaceOnce(retexted, additions, "");
+  const wchar_t* const too_long = L"The file holds more than %d characters, the most this program reads.";
+  struct Case {
+    const char* what;
+    std::string document;
+    // Two additions as the lookup then finds them (a translated one, an English one).
+    const wchar_t* no_entries;
+    const wchar_t* too_long;
+  };
+  const Case cases[] = {
+      {"no Additions at all", without, L"default", L"default"},
+      {"an addition missing",
+       ReplaceOnce(retexted, "<TooLong>The file holds more than %d characters, the most this "
+                             "program reads.</TooLong>", ""),
+       L"Arr, no entries.", L"default"},
+      {"an unknown addition and a group of another helper",
+       ReplaceOnce(retexted, "<DataFiles>", "<Later><Text>x</Text></Later><DataFiles><Odd/>"),
+       L"Arr, no entries.", too_long},
+      {"Additions in another place", ReplaceOnce(without, "<Main>", additions + "<Main>"),
+       L"Arr, no entries.", too_long},
+      {"Additions empty", ReplaceOnce(retexted, additions, "<Additions/>"), L"default",
+       L"default"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Language fresh;
+    fakes::ScriptedUser answers;
+    AddLanguageFile(L"Older.lng", c.document);
+    std::wstring setting = L"Older.lng";
+    EXPECT_EQ(fresh.LoadLanguage(setting, sources, answers, kOwner), LoadLanguageResult::Loaded);
+    EXPECT_EQ(setting, L"Older.lng");
+    EXPECT_TRUE(answers.boxes().empty());
+    EXPECT_EQ(fresh.GetLangText(LangSection::Main, {"Messages", "CantCreate"}, "default"),
+              L"Arr, no \"%s\" !");
+    EXPECT_EQ(fresh.GetLangText(LangSection::Additions, {"DataFiles", "NoEntries"}, "default"),
+              c.no_entries);
+    EXPECT_EQ(fresh.GetLangText(LangSection::Additions, {"DataFiles", "TooLong"}, "default"),
+              c.too_long);
+  }
+
+  // Outside Additions the check is as strict as before.
+  AddLanguageFile(L"Broken.lng", ReplaceOnce(without, "<Main>", "<Main><Extra>x</Extra>"));
+  std::wstring setting = L"Broken.lng";
+  EXPECT_EQ(Load(setting), LoadLanguageResult::FellBack);
+}
+
 TEST_F(LoadLanguageTest, ADeletedFileGivesTheResourceWarning) {
   std::wstring setting = L"Deleted.lng";
   EXPECT_EQ(Load(setting), LoadLanguageResult::FellBack);

@@ -137,7 +137,7 @@ const std::map<std::string, LangSection> kSections = {
     {"Language", LangSection::Language}, {"Main", LangSection::Main},
     {"AddEdit", LangSection::AddEdit},   {"Options", LangSection::Options},
     {"MessagesType", LangSection::MessagesType}, {"Progress", LangSection::Progress},
-    {"InfoMess", LangSection::InfoMess}};
+    {"InfoMess", LangSection::InfoMess}, {"Additions", LangSection::Additions}};
 
 std::string Leaf(std::string_view path) { return std::string(path.substr(path.rfind('/') + 1)); }
 

@@ -42,57 +42,69 @@ static_assert(kSemFailCriticalErrors == SEM_FAILCRITICALERRORS);
 
 namespace {
 
+// The code of the call that just failed; a failure always reports one, even if the system left
+// none behind.
+std::uint32_t FailedCallError() {
+  const DWORD code = ::GetLastError();
+  return code != 0 ? code : ERROR_GEN_FAILURE;
+}
+
+DiskOpenResult Refused() {
+  DiskOpenResult result;
+  result.error = ERROR_INVALID_PARAMETER;
+  return result;
+}
+
 class Win32DiskDevice : public DiskDevice {
  public:
   explicit Win32DiskDevice(UniqueFile handle) : handle_(std::move(handle)) {}
 
-  bool Control(std::uint32_t code, const void* in, std::size_t in_size, void* out,
-               std::size_t out_size, std::uint32_t& returned) override {
-    returned = 0;
+  DiskControlResult Control(std::uint32_t code, const void* in, std::size_t in_size, void* out,
+                            std::size_t out_size) override {
+    DiskControlResult result;
     constexpr std::size_t kMax = std::numeric_limits<DWORD>::max();
     if (in_size > kMax || out_size > kMax) {
-      ::SetLastError(ERROR_INVALID_PARAMETER);
-      return false;
+      result.error = ERROR_INVALID_PARAMETER;
+      return result;
     }
     DWORD bytes = 0;
     const BOOL ok = ::DeviceIoControl(handle_.get(), code, const_cast<void*>(in),
                                       static_cast<DWORD>(in_size), out,
                                       static_cast<DWORD>(out_size), &bytes, nullptr);
-    returned = bytes;
-    return ok != FALSE;
+    if (!ok) result.error = FailedCallError();
+    result.returned = bytes;
+    return result;
   }
 
  private:
   UniqueFile handle_;
 };
 
-std::unique_ptr<DiskDevice> Open(const std::string& path, DiskAccess access) {
+DiskOpenResult Open(const std::string& path, DiskAccess access) {
+  DiskOpenResult result;
   UniqueFile handle(::CreateFileA(path.c_str(), static_cast<DWORD>(access),
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                                   nullptr));
-  if (!handle) return nullptr;
-  return std::make_unique<Win32DiskDevice>(std::move(handle));
+  if (!handle) {
+    result.error = FailedCallError();
+    return result;
+  }
+  result.device = std::make_unique<Win32DiskDevice>(std::move(handle));
+  return result;
 }
 
 bool IsLetter(char letter) { return letter >= 'A' && letter <= 'Z'; }
 
 }  // namespace
 
-std::unique_ptr<DiskDevice> Win32DiskService::OpenPhysicalDrive(DriveNumber number,
-                                                                DiskAccess access) {
+DiskOpenResult Win32DiskService::OpenPhysicalDrive(DriveNumber number, DiskAccess access) {
   // NoDrive stands for "none" everywhere; it must never turn into a device path.
-  if (number.IsNone()) {
-    ::SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
+  if (number.IsNone()) return Refused();
   return Open("\\\\.\\PHYSICALDRIVE" + std::to_string(number.value()), access);
 }
 
-std::unique_ptr<DiskDevice> Win32DiskService::OpenVolume(char letter, DiskAccess access) {
-  if (!IsLetter(letter)) {
-    ::SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
+DiskOpenResult Win32DiskService::OpenVolume(char letter, DiskAccess access) {
+  if (!IsLetter(letter)) return Refused();
   return Open(std::string("\\\\.\\") + letter + ":", access);
 }
 
@@ -101,8 +113,6 @@ DriveType Win32DiskService::RootDriveType(char letter) {
   const std::string root = std::string(1, letter) + ":\\";
   return static_cast<DriveType>(::GetDriveTypeA(root.c_str()));
 }
-
-std::uint32_t Win32DiskService::LastError() const { return ::GetLastError(); }
 
 std::uint32_t Win32DiskService::SetErrorMode(std::uint32_t mode) {
   return ::SetErrorMode(static_cast<UINT>(mode));

@@ -6,10 +6,9 @@ namespace kelvane::win32 {
 // Drives and volumes through CreateFileA / DeviceIoControl / GetDriveTypeA / SetErrorMode.
 class Win32DiskService : public DiskService {
  public:
-  std::unique_ptr<DiskDevice> OpenPhysicalDrive(DriveNumber number, DiskAccess access) override;
-  std::unique_ptr<DiskDevice> OpenVolume(char letter, DiskAccess access) override;
+  DiskOpenResult OpenPhysicalDrive(DriveNumber number, DiskAccess access) override;
+  DiskOpenResult OpenVolume(char letter, DiskAccess access) override;
   DriveType RootDriveType(char letter) override;
-  std::uint32_t LastError() const override;
   std::uint32_t SetErrorMode(std::uint32_t mode) override;
 };
 

@@ -36,8 +36,14 @@ class UniqueHandle {
   T get() const { return value_; }
   explicit operator bool() const { return value_ != Invalid(); }
   T release() { return std::exchange(value_, Invalid()); }
+  // Keeps the thread's last error across the close, so that a handle released on the way out
+  // of a failed call cannot overwrite that call's error code.
   void reset(T value = Invalid()) {
-    if (value_ != Invalid()) Close(value_);
+    if (value_ != Invalid()) {
+      const DWORD error = ::GetLastError();
+      Close(value_);
+      ::SetLastError(error);
+    }
     value_ = value;
   }
 

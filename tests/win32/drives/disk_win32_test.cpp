@@ -13,6 +13,7 @@
 #include "platform/win32/disk_win32.h"
 #include "platform/win32/error_text_win32.h"
 #include "platform/win32/message_box_win32.h"
+#include "platform/win32/unique_handle.h"
 
 namespace kelvane {
 namespace {
@@ -21,14 +22,13 @@ namespace {
 // GetProcessHandleCount always says 0, so the count is kept here.)
 class CountingDisks : public DiskService {
  public:
-  std::unique_ptr<DiskDevice> OpenPhysicalDrive(DriveNumber number, DiskAccess access) override {
+  DiskOpenResult OpenPhysicalDrive(DriveNumber number, DiskAccess access) override {
     return Count(disks_.OpenPhysicalDrive(number, access));
   }
-  std::unique_ptr<DiskDevice> OpenVolume(char letter, DiskAccess access) override {
+  DiskOpenResult OpenVolume(char letter, DiskAccess access) override {
     return Count(disks_.OpenVolume(letter, access));
   }
   DriveType RootDriveType(char letter) override { return disks_.RootDriveType(letter); }
-  std::uint32_t LastError() const override { return disks_.LastError(); }
   std::uint32_t SetErrorMode(std::uint32_t mode) override { return disks_.SetErrorMode(mode); }
 
   int open() const { return open_; }
@@ -42,9 +42,9 @@ class CountingDisks : public DiskService {
       ++open_;
     }
     ~Counted() override { --open_; }
-    bool Control(std::uint32_t code, const void* in, std::size_t in_size, void* out,
-                 std::size_t out_size, std::uint32_t& returned) override {
-      return device_->Control(code, in, in_size, out, out_size, returned);
+    DiskControlResult Control(std::uint32_t code, const void* in, std::size_t in_size, void* out,
+                              std::size_t out_size) override {
+      return device_->Control(code, in, in_size, out, out_size);
     }
 
    private:
@@ -52,10 +52,11 @@ class CountingDisks : public DiskService {
     int& open_;
   };
 
-  std::unique_ptr<DiskDevice> Count(std::unique_ptr<DiskDevice> device) {
-    if (!device) return nullptr;
+  DiskOpenResult Count(DiskOpenResult opened) {
+    if (!opened.device) return opened;
     ++opened_;
-    return std::make_unique<Counted>(std::move(device), open_);
+    opened.device = std::make_unique<Counted>(std::move(opened.device), open_);
+    return opened;
   }
 
   win32::Win32DiskService disks_;
@@ -74,12 +75,13 @@ class Win32DiskTest : public ::testing::Test {
 };
 
 TEST_F(Win32DiskTest, OpensAndQueriesDriveZero) {
-  auto drive = disks.OpenPhysicalDrive(DriveNumber(0), DiskAccess::Read);
-  ASSERT_TRUE(drive) << "error " << disks.LastError();
+  DiskOpenResult opened = disks.OpenPhysicalDrive(DriveNumber(0), DiskAccess::Read);
+  ASSERT_TRUE(opened.ok()) << "error " << opened.error;
+  std::unique_ptr<DiskDevice> drive = std::move(opened.device);
   const std::string model = GetDriveModel(*drive);
   EXPECT_FALSE(model.empty());  // at least the blank between vendor and product
   EXPECT_FALSE(IsUsbDrive(*drive));
-  const std::int64_t length = GetDiskLength(*drive, disks, last_system_error);
+  const std::int64_t length = GetDiskLength(*drive, last_system_error);
   if (length < 0) {
     EXPECT_NE(last_system_error, 0u);
     EXPECT_FALSE(win32::Win32ErrorTexts().Text(last_system_error).empty());
@@ -88,18 +90,23 @@ TEST_F(Win32DiskTest, OpensAndQueriesDriveZero) {
 }
 
 TEST_F(Win32DiskTest, MissingDrivesAndNoDriveFailCleanly) {
-  EXPECT_EQ(disks.OpenPhysicalDrive(DriveNumber(15), DiskAccess::Read), nullptr);
-  EXPECT_NE(disks.LastError(), 0u);
-  EXPECT_EQ(disks.OpenPhysicalDrive(NoDrive, DiskAccess::None), nullptr);
-  EXPECT_EQ(disks.LastError(), static_cast<std::uint32_t>(ERROR_INVALID_PARAMETER));
-  EXPECT_EQ(disks.OpenVolume('1', DiskAccess::None), nullptr);
+  const DiskOpenResult missing = disks.OpenPhysicalDrive(DriveNumber(15), DiskAccess::Read);
+  EXPECT_EQ(missing.device, nullptr);
+  EXPECT_NE(missing.error, 0u);
+  const DiskOpenResult none = disks.OpenPhysicalDrive(NoDrive, DiskAccess::None);
+  EXPECT_EQ(none.device, nullptr);
+  EXPECT_EQ(none.error, static_cast<std::uint32_t>(ERROR_INVALID_PARAMETER));
+  const DiskOpenResult digit = disks.OpenVolume('1', DiskAccess::None);
+  EXPECT_EQ(digit.device, nullptr);
+  EXPECT_EQ(digit.error, static_cast<std::uint32_t>(ERROR_INVALID_PARAMETER));
   EXPECT_EQ(disks.RootDriveType('?'), DriveType::NoRootDir);
 }
 
 TEST_F(Win32DiskTest, SystemVolumeIsOnDeviceZero) {
   EXPECT_EQ(disks.RootDriveType('C'), DriveType::Fixed);
-  auto volume = disks.OpenVolume('C', DiskAccess::None);
-  ASSERT_TRUE(volume) << "error " << disks.LastError();
+  DiskOpenResult opened = disks.OpenVolume('C', DiskAccess::None);
+  ASSERT_TRUE(opened.ok()) << "error " << opened.error;
+  std::unique_ptr<DiskDevice> volume = std::move(opened.device);
   EXPECT_EQ(GetDeviceNumber(*volume), 0u);
   volume.reset();
 
@@ -142,6 +149,17 @@ TEST_F(Win32DiskTest, ScansFindNothingUnreadable) {
   ASSERT_FALSE(lists.drive_letters.empty());
   EXPECT_EQ(lists.first.none_text, L"None");
   EXPECT_EQ(lists.first.selected, 0);
+}
+
+// A close that sets its own error code (as a failing CloseHandle does).
+void CloseOverwritingTheError(HANDLE) { ::SetLastError(ERROR_INVALID_HANDLE); }
+
+TEST(UniqueHandleTest, ClosingKeepsTheThreadsLastError) {
+  win32::UniqueHandle<HANDLE, CloseOverwritingTheError, -1> handle(reinterpret_cast<HANDLE>(1));
+  ::SetLastError(ERROR_NOT_SUPPORTED);
+  handle.reset();
+  EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+  EXPECT_FALSE(handle);
 }
 
 }  // namespace
