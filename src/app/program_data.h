@@ -61,6 +61,9 @@ class ProgramData {
   std::uint32_t& last_system_error() { return last_system_error_; }
   DiskService& disks() { return s_.disks; }
   const Locale& locale() const { return s_.locale; }
+  DriveNumber system_drive() const { return state_.system_drive_number; }
+  // DeviceChangeNoted: a drive arrived or left while a Start kept the main window hidden.
+  bool& device_change_noted() { return device_change_noted_; }
 
  private:
   StoreServices StoreAccess();
@@ -75,6 +78,7 @@ class ProgramData {
   EntriesFile entries_file_;
   ConfigurationFile configuration_file_;
   std::uint32_t last_system_error_ = 0;
+  bool device_change_noted_ = false;
 };
 
 }  // namespace kelvane

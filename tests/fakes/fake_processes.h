@@ -13,6 +13,22 @@ struct FakeRun {
   std::uint32_t create_error = 0;               // CreateProcessW fails with this code
   std::optional<std::uint32_t> exit_code = 0;   // nullopt: GetExitCodeProcess fails
   std::function<void()> while_running;          // runs during the wait (the world changes)
+
+  static FakeRun Failing(std::uint32_t error) {
+    FakeRun run;
+    run.create_error = error;
+    return run;
+  }
+  static FakeRun Exiting(std::optional<std::uint32_t> code) {
+    FakeRun run;
+    run.exit_code = code;
+    return run;
+  }
+  static FakeRun During(std::function<void()> action) {
+    FakeRun run;
+    run.while_running = std::move(action);
+    return run;
+  }
 };
 
 // Started programs without processes: records every request, plays the scripted runs in

@@ -117,7 +117,7 @@ std::vector<std::string> Win32CdromDrives::Values(std::string_view property) {
   for (;;) {
     IWbemClassObject* raw_object = nullptr;
     ULONG returned = 0;
-    if (results.get()->Next(WBEM_INFINITE, 1, &raw_object, &returned) != WBEM_S_NO_ERROR ||
+    if (results.get()->Next(static_cast<LONG>(WBEM_INFINITE), 1, &raw_object, &returned) != WBEM_S_NO_ERROR ||
         returned != 1) {
       break;
     }
