@@ -31,8 +31,10 @@ ScanResult ScanOtherInstances(TopLevelWindows& windows, WindowList& window_list,
   bool recheck = false;
   for (const TProcessInfo& w : window_list.items()) {
     if (w.class_name != kApplicationWindowClass || w.window_text != kFullTitle || w.handle == own) continue;
-    if (windows.IsMinimized(w.handle)) windows.Restore(w.handle);
     if (windows.IsVisible(w.handle)) {
+      // The application window found here never minimizes; the main window does. So every
+      // shown instance is asked to restore, and passes that on to a minimized main window.
+      windows.Restore(w.handle);
       windows.BringToFront(w.handle);
       return ScanResult::Terminate;
     }

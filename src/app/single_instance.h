@@ -11,7 +11,8 @@ class WindowList;
 
 enum class InstanceCheck { Continue, Terminate };
 
-// Refuses a second instance: a visible first instance is brought forward and this one ends; a
+// Refuses a second instance: a visible first instance is restored (its application window
+// restores a minimized main window) and brought forward, and this one ends; a
 // hidden one (its VM runs) may be closed by force at the user's request, after which the check
 // runs again.
 InstanceCheck CheckSingleInstance(InstanceMapping& mapping, TopLevelWindows& windows,

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "drives/host_drives.h"
 #include "platform/disk.h"
@@ -14,9 +15,49 @@ namespace kelvane {
 // nullopt when the length is not positive.
 std::optional<std::string> DriveDisplayName(const std::string& model, std::int64_t length);
 
-// The display name of an open drive (opened with read access). Closes the drive; records the
-// length query's error code in LastSystemError.
-std::optional<std::string> GetDriveDisplayName(std::unique_ptr<DiskDevice> drive,
-                                               HostDrives& host);
+// Which model texts are worth asking a drive's length; identifying a drive of any other model
+// stops after its model.
+class ModelFilter {
+ public:
+  // Every model, even the empty one of a failed descriptor query.
+  static constexpr ModelFilter Any() { return ModelFilter(false, false, {}); }
+  // Models that could be read.
+  static constexpr ModelFilter NotEmpty() { return ModelFilter(true, false, {}); }
+  // Models that `name` begins with: a drive of any other model cannot carry that name.
+  // `name` must outlive the filter.
+  static constexpr ModelFilter BeginningOf(std::string_view name) {
+    return ModelFilter(false, true, name);
+  }
+
+  constexpr bool Accepts(std::string_view model) const {
+    if (not_empty_ && model.empty()) return false;
+    return !prefix_of_name_ || name_.starts_with(model);
+  }
+
+ private:
+  constexpr ModelFilter(bool not_empty, bool prefix_of_name, std::string_view name)
+      : not_empty_(not_empty), prefix_of_name_(prefix_of_name), name_(name) {}
+  bool not_empty_;
+  bool prefix_of_name_;
+  std::string_view name_;
+};
+
+// What identifying a drive found out.
+struct DriveIdentity {
+  std::string model;  // empty when the descriptor query failed
+  // Size text + unit ("14.9 GB"); nullopt when the length was not asked (the filter turned the
+  // model away) or is not positive (the drive counts as unreadable).
+  std::optional<std::string> size;
+  std::uint32_t length_error = 0;  // the length query's error code; 0 when it succeeded
+
+  // The drive display name, when the drive has a size.
+  std::optional<std::string> DisplayName() const;
+};
+
+// The one way every scan identifies a drive (opened with read access): read the model, read the
+// length unless `filter` turns the model away (recording its error code in LastSystemError),
+// close the drive, compose the name. A null drive gives an empty identity.
+DriveIdentity GetDriveDisplayName(std::unique_ptr<DiskDevice> drive, HostDrives& host,
+                                  ModelFilter filter = ModelFilter::Any());
 
 }  // namespace kelvane

@@ -6,7 +6,6 @@
 #include "drives/critical_errors_off.h"
 #include "drives/drive_display_name.h"
 #include "drives/drive_queries.h"
-#include "drives/drive_size.h"
 
 namespace kelvane {
 namespace {
@@ -21,17 +20,16 @@ std::optional<std::string> DroppedDriveName(int dropped, DriveListContext& conte
   auto drive = host.disks.OpenPhysicalDrive(DriveNumber(static_cast<std::uint8_t>(dropped)),
                                             DiskAccess::Read).device;
   if (!drive) return std::nullopt;
-  const std::string model = GetDriveModel(*drive);
-  if (model.empty()) return std::nullopt;
-  const std::int64_t length = GetDiskLength(*drive, host.last_system_error);
-  drive.reset();
-  auto name = DriveDisplayName(model, length);
+  const DriveIdentity identity =
+      GetDriveDisplayName(std::move(drive), host, ModelFilter::NotEmpty());
+  if (identity.model.empty()) return std::nullopt;
+  auto name = identity.DisplayName();
   if (!name) {
     MessageBoxRequest request;
     request.text = context.language.GetLangTextFmt(
         LangSection::AddEdit, {"Messages", "CantReadDrive"},
         "Can't read from drive !\r\n\r\nSystem message: %s",
-        {context.error_texts.Text(host.last_system_error)});
+        {context.error_texts.Text(identity.length_error)});
     request.caption = context.language.GetLangText(LangSection::MessagesType, {"Warning"},
                                                    "Warning");
     request.buttons = MessageButtons::Ok;
@@ -100,16 +98,13 @@ DriveList BuildList(const std::vector<DriveLetters>& elements, DriveListContext&
   for (std::size_t i = 1; i < elements.size(); ++i) {
     auto drive = host.disks.OpenPhysicalDrive(elements[i].number, DiskAccess::Read).device;
     if (!drive) continue;
-    const std::string model = GetDriveModel(*drive);
-    const std::int64_t length = GetDiskLength(*drive, host.last_system_error);
-    drive.reset();
-    const auto size = DriveSizeText(length);
-    if (!size) continue;
+    DriveIdentity identity = GetDriveDisplayName(std::move(drive), host);
+    if (!identity.size) continue;
     const std::string joined = JoinLetters(elements[i].letters);
     DriveListItem item;
-    item.text = model + ", " + *size + std::string(kLettersSeparator) + joined + "]";
-    item.model = model;
-    item.size = *size;
+    item.text = *identity.DisplayName() + std::string(kLettersSeparator) + joined + "]";
+    item.model = std::move(identity.model);
+    item.size = std::move(*identity.size);
     item.letters = "[" + joined + "]";
     if (context.text_width) {
       list.letters_width = std::max(list.letters_width, context.text_width(item.letters + "  "));

@@ -2,7 +2,6 @@
 
 #include "drives/critical_errors_off.h"
 #include "drives/drive_display_name.h"
-#include "drives/drive_queries.h"
 #include "drives/drive_scan.h"
 
 namespace kelvane {
@@ -20,11 +19,8 @@ void MarkPresentDrives(HostDrives& host, EntryList& entries, const DriveNameInde
     auto drive = OpenScannedDrive(host, DriveNumber(static_cast<std::uint8_t>(n)),
                                   settings.ListOnlyUSBDrives);
     if (!drive) continue;
-    const std::string model = GetDriveModel(*drive);
-    if (model.empty()) continue;
-    const std::int64_t length = GetDiskLength(*drive, host.last_system_error);
-    drive.reset();
-    const auto name = DriveDisplayName(model, length);
+    const auto name =
+        GetDriveDisplayName(std::move(drive), host, ModelFilter::NotEmpty()).DisplayName();
     if (!name) continue;
     for (std::size_t i : index.Find(entries, *name, DriveKind::First)) {
       entries[i].FirstDrivePresent = true;

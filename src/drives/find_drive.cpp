@@ -2,7 +2,6 @@
 
 #include "drives/critical_errors_off.h"
 #include "drives/drive_display_name.h"
-#include "drives/drive_queries.h"
 #include "drives/drive_scan.h"
 
 namespace kelvane {
@@ -13,11 +12,9 @@ DriveNumber FindDriveByName(HostDrives& host, const std::string& name, bool only
     const DriveNumber number(static_cast<std::uint8_t>(n));
     auto drive = OpenScannedDrive(host, number, only_usb);
     if (!drive) continue;
-    const std::string model = GetDriveModel(*drive);
-    if (model.size() > name.size() || name.compare(0, model.size(), model) != 0) continue;
-    const std::int64_t length = GetDiskLength(*drive, host.last_system_error);
-    drive.reset();
-    if (DriveDisplayName(model, length) == name) return number;
+    const DriveIdentity identity =
+        GetDriveDisplayName(std::move(drive), host, ModelFilter::BeginningOf(name));
+    if (identity.DisplayName() == name) return number;
   }
   return NoDrive;
 }

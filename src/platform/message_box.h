@@ -16,6 +16,8 @@ struct MessageBoxRequest {
   MessageIcon icon = MessageIcon::None;
   int default_button = 1;  // 1-based, as MB_DEFBUTTON1..3
   WindowHandle owner = kNoWindow;
+  // Whole requests compare, so that a test checks a box in one line.
+  friend bool operator==(const MessageBoxRequest&, const MessageBoxRequest&) = default;
 };
 
 // Modal message boxes (MessageBoxW). The fake is a scripted user who records every box.

@@ -22,17 +22,8 @@ constexpr int kCheckId = 100;
 
 }  // namespace
 
-InfoMessForm::InfoMessForm(HINSTANCE instance, const Desktop& desktop)
-    : instance_(instance), desktop_(desktop) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = &InfoMessForm::Proc;
-  wc.hInstance = instance;
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kClass;
-  ::RegisterClassExW(&wc);
-}
+InfoMessForm::InfoMessForm(HINSTANCE instance, const Desktop& desktop, FaultReport& faults)
+    : instance_(instance), desktop_(desktop), window_(*this, faults) {}
 
 void InfoMessForm::LayOut(const InfoRequest& request) {
   // The message sized to its text.
@@ -40,8 +31,8 @@ void InfoMessForm::LayOut(const InfoRequest& request) {
   ::MoveWindow(label_, kLabelLeft, kImageTop, text.cx, text.cy, FALSE);
 
   RECT window{}, client{};
-  ::GetWindowRect(window_, &window);
-  ::GetClientRect(window_, &client);
+  ::GetWindowRect(window_.get(), &window);
+  ::GetClientRect(window_.get(), &client);
   const int frame_width = (window.right - window.left) - client.right;
   InfoLayoutInput in;
   in.image_left = kImageLeft;
@@ -69,13 +60,11 @@ void InfoMessForm::LayOut(const InfoRequest& request) {
     owner = {area.left, area.top, area.right, area.bottom};
   }
   const Point p = CentreOn({owner.left, owner.top, owner.right, owner.bottom}, width, height, desktop_.WorkArea());
-  ::SetWindowPos(window_, nullptr, p.x, p.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SetWindowPos(window_.get(), nullptr, p.x, p.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void InfoMessForm::OnActivate() {
-  ::InvalidateRect(window_, nullptr, TRUE);
-  if (sounded_) return;
-  sounded_ = true;
+  ::InvalidateRect(window_.get(), nullptr, TRUE);
   ::PlaySoundW(L"SystemAsterisk", nullptr, SND_ALIAS | SND_ASYNC);
   BOOL snap = FALSE;
   if (::SystemParametersInfoW(SPI_GETSNAPTODEFBUTTON, 0, &snap, 0) && snap) {
@@ -87,24 +76,28 @@ void InfoMessForm::OnActivate() {
 
 bool InfoMessForm::ShowModal(const InfoRequest& request) {
   HWND owner = reinterpret_cast<HWND>(request.centre_on);
+  const WindowClassSpec spec{.name = kClass, .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
+  if (window_ || !decltype(window_)::Register(instance_, spec)) return request.checked;
   RECT r{0, 0, kClientWidth, kClientHeight};
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
   ::AdjustWindowRectEx(&r, style, FALSE, WS_EX_DLGMODALFRAME);
-  window_ = ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClass, request.caption.c_str(), style,
-                              0, 0, r.right - r.left, r.bottom - r.top, owner, nullptr, instance_, this);
-  if (!window_) return request.checked;
+  HWND window = window_.Create(instance_, kClass,
+                               {.ex_style = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
+                                .title = request.caption.c_str(), .style = style, .width = r.right - r.left,
+                                .height = r.bottom - r.top, .parent = owner});
+  if (!window) return request.checked;
   font_.reset(CreateTahoma(11));
   HWND image = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ICON, kImageLeft, kImageTop, 32,
-                                 32, window_, nullptr, instance_, nullptr);
+                                 32, window, nullptr, instance_, nullptr);
   ::SendMessageW(image, STM_SETICON, reinterpret_cast<WPARAM>(::LoadIconW(nullptr, IDI_INFORMATION)), 0);
   label_ = ::CreateWindowExW(0, L"STATIC", request.message.c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP,
-                             kLabelLeft, kImageTop, 10, 10, window_, nullptr, instance_, nullptr);
+                             kLabelLeft, kImageTop, 10, 10, window, nullptr, instance_, nullptr);
   ok_ = ::CreateWindowExW(0, WC_BUTTONW, request.ok_caption.c_str(),
                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, kButtonTop, kButtonWidth,
-                          kButtonHeight, window_, reinterpret_cast<HMENU>(IDOK), instance_, nullptr);
+                          kButtonHeight, window, reinterpret_cast<HMENU>(IDOK), instance_, nullptr);
   check_ = ::CreateWindowExW(0, WC_BUTTONW, request.check_caption.c_str(),
                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, kImageLeft, kButtonTop, 200, 17,
-                             window_, reinterpret_cast<HMENU>(kCheckId), instance_, nullptr);
+                             window, reinterpret_cast<HMENU>(kCheckId), instance_, nullptr);
   for (HWND c : {label_, ok_, check_}) ::SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   ::SendMessageW(check_, BM_SETCHECK, request.checked ? BST_CHECKED : BST_UNCHECKED, 0);
   LayOut(request);
@@ -113,44 +106,38 @@ bool InfoMessForm::ShowModal(const InfoRequest& request) {
   const bool owner_enabled = owner && ::IsWindowEnabled(owner);
   if (owner_enabled) ::EnableWindow(owner, FALSE);
   done_ = false;
-  sounded_ = false;
-  ::ShowWindow(window_, SW_SHOW);
+  ::ShowWindow(window, SW_SHOW);
   ::SetFocus(ok_);
   MSG msg;
   while (!done_ && ::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (::IsDialogMessageW(window_, &msg)) continue;
+    if (::IsDialogMessageW(window, &msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
   if (!done_ && msg.message == WM_QUIT) ::PostQuitMessage(static_cast<int>(msg.wParam));
   const bool checked = ::SendMessageW(check_, BM_GETCHECK, 0, 0) == BST_CHECKED;
   if (owner_enabled) ::EnableWindow(owner, TRUE);
-  HWND w = window_;
-  window_ = label_ = ok_ = check_ = nullptr;
-  ::DestroyWindow(w);
+  label_ = ok_ = check_ = nullptr;
+  window_.Destroy();
   if (owner) ::SetActiveWindow(owner);
   return checked;
 }
 
-LRESULT CALLBACK InfoMessForm::Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    ::SetWindowLongPtrW(w, GWLP_USERDATA,
-                        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<InfoMessForm*>(::GetWindowLongPtrW(w, GWLP_USERDATA));
+LRESULT InfoMessForm::HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_COMMAND:
       // OK is both the default and the cancel button.
-      if (self && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
-        self->done_ = true;
+      if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) {
+        done_ = true;
         return 0;
       }
       break;
     case WM_CLOSE:
-      if (self) self->done_ = true;
+      done_ = true;
       return 0;
     case WM_ACTIVATE:
-      if (self && LOWORD(wp) != WA_INACTIVE && self->window_) self->OnActivate();
+      // Not while the dialog is still being built (its controls do not exist yet).
+      if (LOWORD(wp) != WA_INACTIVE && ok_) OnActivate();
       break;
   }
   return ::DefWindowProcW(w, msg, wp, lp);

@@ -7,31 +7,34 @@
 #include "platform/desktop.h"
 #include "platform/progress.h"
 #include "platform/win32/unique_handle.h"
+#include "ui/window_binding.h"
 
 namespace kelvane {
 
 class InfoMessForm : public InfoDialog {
  public:
-  InfoMessForm(HINSTANCE instance, const Desktop& desktop);
+  // `faults` hears of an exception in the dialog's window procedure.
+  InfoMessForm(HINSTANCE instance, const Desktop& desktop, FaultReport& faults);
   bool ShowModal(const InfoRequest& request) override;
 
   // The dialog while it is shown (for tests), else null.
-  HWND window() const { return window_; }
+  HWND window() const { return window_.get(); }
 
  private:
-  static LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp);
   void LayOut(const InfoRequest& request);
+  // Every activation: the information sound, and the pointer onto OK when the user asked for
+  // that (SPI_GETSNAPTODEFBUTTON).
   void OnActivate();
 
   HINSTANCE instance_;
   const Desktop& desktop_;
-  HWND window_ = nullptr;
   HWND label_ = nullptr;
   HWND ok_ = nullptr;
   HWND check_ = nullptr;
   win32::UniqueGdiObject font_;
   bool done_ = false;
-  bool sounded_ = false;
+  BoundWindow<InfoMessForm, &InfoMessForm::HandleMessage> window_;
 };
 
 }  // namespace kelvane

@@ -8,77 +8,27 @@
 #include "ui/start_entry.h"
 
 namespace kelvane {
-namespace {
-
-bool KeyDown(int vk) { return (::GetKeyState(vk) & 0x8000) != 0; }
-
-// The shortcut a key press in the list makes, if any.
-std::optional<Shortcut> ShortcutOf(UINT vk) {
-  const bool ctrl = KeyDown(VK_CONTROL);
-  const bool alt = KeyDown(VK_MENU);
-  const bool shift = KeyDown(VK_SHIFT);
-  if (shift) return std::nullopt;
-  if (alt && !ctrl) {
-    if (vk == VK_UP) return Shortcut::AltUp;
-    if (vk == VK_DOWN) return Shortcut::AltDown;
-    return std::nullopt;
-  }
-  if (ctrl) return vk == 'P' ? std::optional(Shortcut::CtrlP) : std::nullopt;
-  switch (vk) {
-    case VK_INSERT: return Shortcut::Insert;
-    case 'E': return Shortcut::E;
-    case VK_DELETE: return Shortcut::Delete;
-    case VK_DOWN: return Shortcut::Down;
-    case VK_UP: return Shortcut::Up;
-    case VK_RETURN: return Shortcut::Enter;
-    case VK_ESCAPE: return Shortcut::Esc;
-    case VK_ADD: return Shortcut::NumPlus;
-    case VK_F1: return Shortcut::F1;
-    case VK_F5: return Shortcut::F5;
-    default: return std::nullopt;
-  }
-}
-
-}  // namespace
-
-bool MainForm::OnListKey(UINT vk) {
-  const auto key = ShortcutOf(vk);
-  if (!key) return false;
-  for (const Accelerator& a : list_menu_.Accelerators()) {
-    if (a.key == *key) {
-      OnCommand(a.command);
-      return true;
-    }
-  }
-  return false;
-}
 
 void MainForm::OnCommand(UINT id) {
-  if (id >= kMmHeaderFirst && id < kMmHeaderFirst + data_.headers().size()) {
-    OnHeaderMenuClick(id - kMmHeaderFirst);
+  // The dialog manager's Enter and Esc while the list lacks the focus: nothing to do.
+  if (id == IDOK || id == IDCANCEL) return;
+  if (id >= kHeaderMenuFirst && id < kHeaderMenuFirst + data_.headers().size()) {
+    OnHeaderMenuClick(id - kHeaderMenuFirst);
     return;
   }
   switch (ActionOf(static_cast<MainCommand>(id))) {
-    case kIdStart:
-    case kMmEnter: btnStartClick(); break;
-    case kIdAdd:
-    case kMmAdd:
-    case kMmNumPlus: btnAddClick(); break;
-    case kIdEdit:
-    case kMmEdit: btnEditClick(); break;
-    case kIdDelete:
-    case kMmDelete: btnDeleteClick(); break;
-    case kIdOptions:
-    case kMmOptions: btnOptionsClick(); break;
-    case kIdExit:
-    case kMmEsc: btnExitClick(); break;
-    case kMmMoveUp: MoveRow(true); break;
-    case kMmMoveDown: MoveRow(false); break;
-    case kMmDown: SelectNext(true); break;
-    case kMmUp: SelectNext(false); break;
-    case kMmHelp: OpenHelp(); break;
-    case kMmRefresh: RefreshDrivePresence(*this); break;
-    default: break;
+    case MainAction::Start: StartEntry(); break;
+    case MainAction::Add: AddEntry(); break;
+    case MainAction::Edit: EditEntry(); break;
+    case MainAction::Delete: DeleteEntry(); break;
+    case MainAction::Options: OpenOptions(); break;
+    case MainAction::Exit: CloseMain(); break;
+    case MainAction::MoveUp: MoveRow(true); break;
+    case MainAction::MoveDown: MoveRow(false); break;
+    case MainAction::SelectNext: SelectNext(true); break;
+    case MainAction::SelectPrevious: SelectNext(false); break;
+    case MainAction::Help: OpenHelp(); break;
+    case MainAction::Refresh: RefreshDrivePresence(*this); break;
   }
 }
 
@@ -88,36 +38,35 @@ void MainForm::Save(unsigned files) {
   if (files & kSaveConfiguration) data_.SaveConfiguration(CurrentWindowState(), Owner());
 }
 
-void MainForm::btnStartClick() {
+void MainForm::StartEntry() {
   // The Start frame releases the button in its clean-up; without a selection it only cleans up.
   ButtonPressed pressed(button(kIdStart));
   StartSelectedEntry(*this, list_view_.Selected());
 }
 
-void MainForm::btnAddClick() {
+void MainForm::AddEntry() {
   ButtonPressed pressed(button(kIdAdd));
   OpenAddDialog(*this);
 }
 
-void MainForm::btnEditClick() {
+void MainForm::EditEntry() {
   const int row = list_view_.Selected();
   if (row < 0) return;
   ButtonPressed pressed(button(kIdEdit));
   OpenEditDialog(*this, row);
 }
 
-void MainForm::btnOptionsClick() {
+void MainForm::OpenOptions() {
   ButtonPressed pressed(button(kIdOptions));
   OpenOptionsDialog(*this);
 }
 
-void MainForm::btnExitClick() {
-  HWND exit = button(kIdExit);
-  ButtonPressed pressed(exit);
-  ::DestroyWindow(main_);
+void MainForm::CloseMain() {
+  ButtonPressed pressed(button(kIdExit));
+  main_.Destroy();
 }
 
-void MainForm::btnDeleteClick() {
+void MainForm::DeleteEntry() {
   const int row = list_view_.Selected();
   if (model_.count() == 0 || row < 0 || row >= model_.count()) return;
   ButtonPressed pressed(button(kIdDelete));

@@ -15,7 +15,6 @@
 namespace kelvane {
 namespace {
 
-constexpr wchar_t kPropThis[] = L"Kelvane.MainForm";
 constexpr char kListFontName[] = "Tahoma";
 
 struct ButtonSpec {
@@ -32,8 +31,6 @@ constexpr std::array<ButtonSpec, 6> kButtons{{
     {kIdExit, L"Exit", IDI_BUTTON_EXIT},
 }};
 
-MainForm* FromWindow(HWND hwnd) { return static_cast<MainForm*>(::GetPropW(hwnd, kPropThis)); }
-
 }  // namespace
 
 MainForm::MainForm(HINSTANCE instance, const StartupServices& services, ProgramData& data,
@@ -42,60 +39,54 @@ MainForm::MainForm(HINSTANCE instance, const StartupServices& services, ProgramD
       services_(services),
       data_(data),
       boxes_(boxes),
+      faults_(boxes, data.language()),
       model_(data.entries(), data.index(), data.settings(), data.headers(), data.locale()),
-      list_view_(model_, data.settings()) {}
+      list_view_(model_, data.settings(), faults_) {}
 
 MainForm::~MainForm() {
-  if (main_) ::DestroyWindow(main_);
-  if (application_) ::DestroyWindow(application_);
+  // While every member still lives: destroying the main window saves the data files.
+  main_.Destroy();
+  application_.Destroy();
 }
 
 bool MainForm::RegisterClasses(HINSTANCE instance) {
   HICON icon = ::LoadIconW(instance, MAKEINTRESOURCEW(1));
-  WNDCLASSEXW app{};
-  app.cbSize = sizeof(app);
-  app.lpfnWndProc = &MainForm::ApplicationProc;
-  app.hInstance = instance;
-  app.hIcon = icon;
-  app.lpszClassName = kApplicationWindowClass.data();
-  WNDCLASSEXW main{};
-  main.cbSize = sizeof(main);
-  main.style = CS_DBLCLKS;
-  main.lpfnWndProc = &MainForm::MainProc;
-  main.hInstance = instance;
-  main.hIcon = icon;
-  main.hIconSm = icon;
-  main.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  main.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  main.lpszClassName = kMainWindowClass.data();
-  return ::RegisterClassExW(&app) != 0 && ::RegisterClassExW(&main) != 0 && RegisterSpeedButton(instance);
+  const bool application = decltype(application_)::Register(
+      instance, {.name = kApplicationWindowClass.data(), .icon = icon});
+  const bool main = decltype(main_)::Register(
+      instance, {.name = kMainWindowClass.data(), .style = CS_DBLCLKS, .icon = icon, .small_icon = icon,
+                 .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
+  return application && main && SpeedButton::Register(instance);
 }
 
 bool MainForm::Create(StartupState& state) {
   state_ = &state;
   // The application window: zero-sized, visible while the interface is shown, so that another
   // instance can tell a shown interface from a hidden one.
-  application_ = ::CreateWindowExW(WS_EX_TOOLWINDOW, kApplicationWindowClass.data(),
-                                   kApplicationTitle.data(), WS_POPUP | WS_SYSMENU, 0, 0, 0, 0,
-                                   nullptr, nullptr, instance_, nullptr);
-  if (!application_) return false;
-  ::SetPropW(application_, kPropThis, this);
-  main_ = ::CreateWindowExW(WS_EX_CONTROLPARENT, kMainWindowClass.data(), kApplicationTitle.data(),
-                            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME |
-                                WS_CLIPCHILDREN,
-                            CW_USEDEFAULT, CW_USEDEFAULT, kDesignedWidth, kDesignedHeight, nullptr,
-                            nullptr, instance_, this);
-  if (!main_) return false;
-  ::DragAcceptFiles(main_, TRUE);
+  if (!application_.Create(instance_, kApplicationWindowClass.data(),
+                           {.ex_style = WS_EX_TOOLWINDOW, .title = kApplicationTitle.data(),
+                            .style = WS_POPUP | WS_SYSMENU})) {
+    return false;
+  }
+  if (!main_.Create(instance_, kMainWindowClass.data(),
+                    {.ex_style = WS_EX_CONTROLPARENT, .title = kApplicationTitle.data(),
+                     .style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME |
+                              WS_CLIPCHILDREN,
+                     .x = CW_USEDEFAULT, .y = CW_USEDEFAULT, .width = kDesignedWidth,
+                     .height = kDesignedHeight})) {
+    return false;
+  }
+  faults_.SetOwner(main_.get());
+  ::DragAcceptFiles(main_.get(), TRUE);
   const std::wstring title = std::wstring(kApplicationTitle) + std::wstring(kVersionSuffix);
-  ::SetWindowTextW(main_, title.c_str());
-  ::SetWindowTextW(application_, title.c_str());
+  ::SetWindowTextW(main_.get(), title.c_str());
+  ::SetWindowTextW(application_.get(), title.c_str());
 
   FixCreationState(services_, state);
   state.system_drive_number =
       DetermineSystemDriveNumber(data_.disks(), services_.environment.Get(L"SystemDrive"));
   data_.SetStartupDefaults(state, kListFontName, NumberColumnDefaultWidth());
-  const WindowHandle owner = reinterpret_cast<WindowHandle>(application_);
+  const WindowHandle owner = reinterpret_cast<WindowHandle>(application_.get());
   state.configuration_loaded =
       data_.LoadConfiguration(services_.desktop.WorkArea(), kListFontName, owner);
   if (state.configuration_loaded) {
@@ -111,6 +102,7 @@ bool MainForm::Create(StartupState& state) {
   list_view_.Select(data_.settings().LastSelected);
   AppendSystemMenu();
   BuildMenus();
+  BuildAccelerators();
   return true;
 }
 
@@ -124,10 +116,10 @@ void MainForm::ApplyLanguageTexts() {
   metrics.start_button_width = button_width_;
   metrics.start_button_margin = button_margin_;
   RECT client{}, window{};
-  ::GetClientRect(main_, &client);
-  ::GetWindowRect(main_, &window);
+  ::GetClientRect(main_.get(), &client);
+  ::GetWindowRect(main_.get(), &window);
   POINT origin{0, 0};
-  ::ClientToScreen(main_, &origin);
+  ::ClientToScreen(main_.get(), &origin);
   metrics.client_width = client.right;
   metrics.list_left = list_margin_;
   metrics.border = origin.x - window.left;
@@ -147,16 +139,16 @@ void MainForm::ApplyLanguageTexts() {
     if (texts.column_captions[c]) list_view_.SetColumnCaption(static_cast<int>(c), *texts.column_captions[c]);
   }
   if (list_popup_) BuildMenus();
-  if (::IsWindowVisible(main_)) ResizeHandling();
+  if (::IsWindowVisible(main_.get())) ResizeHandling();
 }
 
 MainWindowState MainForm::CurrentWindowState() const {
   MainWindowState w;
-  w.show = ::IsZoomed(main_)   ? MainWindowState::Show::Maximized
-           : ::IsIconic(main_) ? MainWindowState::Show::Minimized
-                               : MainWindowState::Show::Normal;
+  w.show = ::IsZoomed(main_.get())   ? MainWindowState::Show::Maximized
+           : ::IsIconic(main_.get()) ? MainWindowState::Show::Minimized
+                                     : MainWindowState::Show::Normal;
   RECT r{};
-  ::GetWindowRect(main_, &r);
+  ::GetWindowRect(main_.get(), &r);
   w.bounds = {r.left, r.top, r.right, r.bottom};
   if (state_) {
     const WindowBounds& n = state_->restore_bounds;
@@ -169,7 +161,7 @@ MainWindowState MainForm::CurrentWindowState() const {
   return w;
 }
 
-void MainForm::CreateControls() {
+bool MainForm::CreateControls(HWND main) {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof(metrics);
   ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
@@ -178,17 +170,22 @@ void MainForm::CreateControls() {
   bold.lfWeight = FW_BOLD;
   bold_font_.reset(::CreateFontIndirectW(&bold));
 
-  list_view_.Create(main_, kIdList, instance_, [this](UINT vk) { return OnListKey(vk); });
+  if (!list_view_.Create(main, kIdList, instance_)) return false;
   const int glyph = ArtworkSize();
-  for (const ButtonSpec& b : kButtons) {
-    HWND w = CreateSpeedButton(main_, b.id, b.caption, LoadArtwork(instance_, b.glyph, glyph), glyph, instance_);
-    ::SendMessageW(w, WM_SETFONT,
+  for (std::size_t i = 0; i < kButtons.size(); ++i) {
+    const ButtonSpec& b = kButtons[i];
+    buttons_[i] = std::make_unique<SpeedButton>(faults_);
+    if (!buttons_[i]->Create(main, b.id, b.caption, LoadArtwork(instance_, b.glyph, glyph), glyph, instance_)) {
+      return false;
+    }
+    ::SendMessageW(buttons_[i]->handle(), WM_SETFONT,
                    reinterpret_cast<WPARAM>(b.id == kIdStart ? bold_font_.get() : button_font_.get()), FALSE);
   }
+  return true;
 }
 
 void MainForm::AppendSystemMenu() {
-  HMENU menu = ::GetSystemMenu(main_, FALSE);
+  HMENU menu = ::GetSystemMenu(main_.get(), FALSE);
   if (!menu) return;
   ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   for (std::size_t i = 0; i < kSystemMenuItems.size(); ++i) {
@@ -201,11 +198,11 @@ void MainForm::LayOut() {
   HWND list = list_view_.handle();
   if (!main_ || !list) return;
   RECT client{};
-  ::GetClientRect(main_, &client);
+  ::GetClientRect(main_.get(), &client);
   RECT window{};
-  ::GetWindowRect(main_, &window);
+  ::GetWindowRect(main_.get(), &window);
   POINT origin{0, 0};
-  ::ClientToScreen(main_, &origin);
+  ::ClientToScreen(main_.get(), &origin);
   const int border = origin.x - window.left;
   const int cw = client.right;
   const int list_top = list_margin_;
@@ -229,7 +226,7 @@ void MainForm::ResizeHandling() {
 
 void MainForm::RebuildColumns() { list_view_.RebuildColumns(header_captions_); }
 
-WindowHandle MainForm::ApplicationWindow() const { return reinterpret_cast<WindowHandle>(application_); }
+WindowHandle MainForm::ApplicationWindow() const { return reinterpret_cast<WindowHandle>(application_.get()); }
 const Language& MainForm::CurrentLanguage() const { return data_.language(); }
 bool MainForm::MaximizedSetting() const { return data_.settings().Maximized; }
 bool MainForm::EscapeKeyClosesMain() const { return data_.settings().EscapeKeyClosesMain; }
@@ -249,38 +246,60 @@ void MainForm::PrepareColumns(bool configuration_loaded) {
 void MainForm::ProbeVirtualBoxVersion() {}
 
 WindowBounds MainForm::Show(const WindowBounds& bounds) {
-  ::SetWindowPos(main_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+  ::SetWindowPos(main_.get(), nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-  ::ShowWindow(application_, SW_SHOWNA);
-  ::ShowWindow(main_, SW_SHOW);
-  ::SetForegroundWindow(main_);
+  ::ShowWindow(application_.get(), SW_SHOWNA);
+  ::ShowWindow(main_.get(), SW_SHOW);
+  ::SetForegroundWindow(main_.get());
   ::SetFocus(list_view_.handle());
   ResizeHandling();
   RECT r{};
-  ::GetWindowRect(main_, &r);
+  ::GetWindowRect(main_.get(), &r);
   return {r.left, r.top, r.right - r.left, r.bottom - r.top, false};
 }
 
 void MainForm::Maximize() {
-  ::SendMessageW(main_, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-  ::SetActiveWindow(application_);
+  ::SendMessageW(main_.get(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  ::SetActiveWindow(application_.get());
 }
 
-void MainForm::RemoveEscapeShortcut() { list_menu_.RemoveEscapeShortcut(); }
+void MainForm::RemoveEscapeShortcut() {
+  list_menu_.RemoveEscapeShortcut();
+  BuildAccelerators();
+}
 
 void MainForm::SetRememberMaximized(bool remember) {
   remember_maximized_ = remember;
   if (state_) state_->remember_maximized = remember;
 }
 
+bool MainForm::TranslateKeys(MSG& msg) {
+  if (!main_) return false;
+  // The shortcuts act while the list has the keyboard focus (the buttons never take it).
+  if (accelerators_ && msg.hwnd == list_view_.handle() &&
+      ::TranslateAcceleratorW(main_.get(), accelerators_.get(), &msg)) {
+    return true;
+  }
+  return ::IsDialogMessageW(main_.get(), &msg) != FALSE;
+}
+
 int MainForm::RunMessageLoop() {
   MSG msg;
   while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (main_ && ::IsDialogMessageW(main_, &msg)) continue;
-    ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
+    // The window procedures catch their own faults; this catches the loop's.
+    try {
+      if (TranslateKeys(msg)) continue;
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    } catch (...) {
+      faults_.ReportCurrent();
+    }
   }
   return static_cast<int>(msg.wParam);
+}
+
+void MainForm::RepaintList() {
+  if (::IsWindowVisible(main_.get())) ::InvalidateRect(list_view_.handle(), nullptr, FALSE);
 }
 
 bool MainForm::OnSystemCommand(WPARAM command) {
@@ -292,47 +311,37 @@ bool MainForm::OnSystemCommand(WPARAM command) {
     }
   }
   // Only the plain commands: the restore bounds are the window's normal bounds.
-  if ((command == SC_MINIMIZE || command == SC_MAXIMIZE) && state_ && !::IsIconic(main_) && !::IsZoomed(main_)) {
+  if ((command == SC_MINIMIZE || command == SC_MAXIMIZE) && state_ && !::IsIconic(main_.get()) &&
+      !::IsZoomed(main_.get())) {
     RECT r{};
-    ::GetWindowRect(main_, &r);
+    ::GetWindowRect(main_.get(), &r);
     state_->restore_bounds = {r.left, r.top, r.right - r.left, r.bottom - r.top, false};
     if (command == SC_MAXIMIZE) SetRememberMaximized(true);
   }
   return false;
 }
 
-LRESULT CALLBACK MainForm::ApplicationProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  MainForm* self = FromWindow(hwnd);
-  if (self && self->main_) {
-    // Another instance restores and activates this window: pass both on to the main window.
+LRESULT MainForm::HandleApplication(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  HWND main = main_.get();
+  if (main) {
+    // Another instance restores and activates this window: pass both on to the main window
+    // (not while Start hides it: a minimized window that is hidden stays hidden).
     if (msg == WM_SYSCOMMAND && (wp & 0xFFF0) == SC_RESTORE) {
-      if (::IsIconic(self->main_)) ::ShowWindow(self->main_, SW_RESTORE);
+      if (::IsIconic(main) && ::IsWindowVisible(main)) ::ShowWindow(main, SW_RESTORE);
       return 0;
     }
-    if (msg == WM_ACTIVATE && LOWORD(wp) != WA_INACTIVE && ::IsWindowVisible(self->main_)) {
-      ::SetForegroundWindow(self->main_);
+    if (msg == WM_ACTIVATE && LOWORD(wp) != WA_INACTIVE && ::IsWindowVisible(main)) {
+      ::SetForegroundWindow(main);
       return 0;
     }
   }
   return ::DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-LRESULT CALLBACK MainForm::MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<MainForm*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    ::SetPropW(hwnd, kPropThis, self);
-    self->main_ = hwnd;
-  }
-  MainForm* self = FromWindow(hwnd);
-  if (!self) return ::DefWindowProcW(hwnd, msg, wp, lp);
-  return self->HandleMain(msg, wp, lp);
-}
-
-LRESULT MainForm::HandleMain(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT MainForm::HandleMain(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CREATE:
-      CreateControls();
-      return 0;
+      return CreateControls(hwnd) ? 0 : -1;
     case WM_SIZE:
       ResizeHandling();
       return 0;
@@ -341,8 +350,8 @@ LRESULT MainForm::HandleMain(UINT msg, WPARAM wp, LPARAM lp) {
       info->ptMinTrackSize.x = 400;
       if (list_view_.handle()) {
         RECT window{}, client{};
-        ::GetWindowRect(main_, &window);
-        ::GetClientRect(main_, &client);
+        ::GetWindowRect(hwnd, &window);
+        ::GetClientRect(hwnd, &client);
         info->ptMinTrackSize.y = 2 * list_margin_ + 6 * button_height_ +
                                  ((window.bottom - window.top) - client.bottom);
       }
@@ -360,14 +369,17 @@ LRESULT MainForm::HandleMain(UINT msg, WPARAM wp, LPARAM lp) {
       if (OnSystemCommand(wp)) return 0;
       break;
     case WM_ACTIVATE:
-    case WM_ENTERIDLE:
-      // The row shades depend on the focus: repaint on every activation change.
-      if (::IsWindowVisible(main_)) ::InvalidateRect(list_view_.handle(), nullptr, FALSE);
+    case WM_ENABLE:
+      // The row shades depend on the focus: repaint when the window is activated or
+      // deactivated and when a modal box or dialog it owns begins or ends (it disables and
+      // enables its owner). Not on WM_ENTERIDLE: a repaint empties the queue, which sends the
+      // next one, so an open popup menu would repaint the list without pause.
+      RepaintList();
       break;
     case WM_LBUTTONDOWN:
       // The window's body drags the window.
       ::ReleaseCapture();
-      ::SendMessageW(main_, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+      ::SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
       return 0;
     case WM_MOUSEMOVE:
       if (dragging_) DragOver({static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))}, false);
@@ -379,19 +391,20 @@ LRESULT MainForm::HandleMain(UINT msg, WPARAM wp, LPARAM lp) {
       if (dragging_) EndRowDrag();
       return 0;
     case kCentreMessageBox:
-      CentreOwnedMessageBox(main_, boxes_.caption_slot(), services_.windows, services_.desktop);
+      CentreOwnedMessageBox(hwnd, boxes_.caption_slot(), services_.windows, services_.desktop);
       return 0;
     case WM_DESTROY:
+      // The entries first, then the configuration.
       if (saving_enabled_ && state_) {
-        data_.SaveEntries(reinterpret_cast<WindowHandle>(application_));
-        data_.SaveConfiguration(CurrentWindowState(), reinterpret_cast<WindowHandle>(application_));
+        const WindowHandle owner = reinterpret_cast<WindowHandle>(application_.get());
+        data_.SaveEntries(owner);
+        data_.SaveConfiguration(CurrentWindowState(), owner);
       }
-      ::RemovePropW(main_, kPropThis);
+      faults_.SetOwner(nullptr);
       ::PostQuitMessage(0);
-      main_ = nullptr;
       return 0;
   }
-  return ::DefWindowProcW(main_, msg, wp, lp);
+  return ::DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 }  // namespace kelvane

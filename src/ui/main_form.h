@@ -12,17 +12,25 @@
 #include "platform/win32/internet_win32.h"
 #include "platform/win32/unique_handle.h"
 #include "store/configuration_file.h"
+#include "ui/fault_report.h"
 #include "ui/main_list_view.h"
+#include "ui/menu_keys.h"
 #include "ui/message_box_centring.h"
 #include "ui/model/list_menu.h"
 #include "ui/model/main_commands.h"
 #include "ui/model/main_list.h"
+#include "ui/speed_button.h"
+#include "ui/window_binding.h"
 
 namespace kelvane {
 
 // The program's main window (class "TfrmMain") and the hidden application window (class
 // "TApplication") by which other instances find this one. The rules live in MainList and
 // ListMenu; this class shows them and turns the user's input into their actions.
+//
+// A key reaches its action in three steps: the message loop translates it with the accelerator
+// table built from the list menu's shortcuts (TranslateKeys), OnCommand finds the command's
+// action (ActionOf), and the action runs (DeleteEntry for Delete).
 class MainForm : public MainWindowPort {
  public:
   // `boxes` shows this window's messages centred on it; ProgramData should use the same.
@@ -32,6 +40,7 @@ class MainForm : public MainWindowPort {
   MainForm(const MainForm&) = delete;
   MainForm& operator=(const MainForm&) = delete;
 
+  // The window classes of the main window, the application window and the speed buttons.
   static bool RegisterClasses(HINSTANCE instance);
 
   // MainWindowPort
@@ -49,9 +58,13 @@ class MainForm : public MainWindowPort {
   void SetRememberMaximized(bool remember) override;
   int RunMessageLoop() override;
 
-  HWND window() const { return main_; }
+  // The message loop's step before TranslateMessage: the list menu's shortcuts while the list
+  // has the focus, then the dialog keys. True when `msg` was used.
+  bool TranslateKeys(MSG& msg);
+
+  HWND window() const { return main_.get(); }
   HWND list() const { return list_view_.handle(); }
-  HWND button(MainCommand id) const { return ::GetDlgItem(main_, id); }
+  HWND button(MainCommand id) const { return ::GetDlgItem(main_.get(), id); }
   ProgramData& data() { return data_; }
   MainList& model() { return model_; }
   const ListMenu& list_menu() const { return list_menu_; }
@@ -66,25 +79,25 @@ class MainForm : public MainWindowPort {
   void ResizeHandling();
 
  private:
-  static LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  static LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  LRESULT HandleMain(UINT msg, WPARAM wp, LPARAM lp);
-  void CreateControls();
+  LRESULT HandleMain(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT HandleApplication(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  bool CreateControls(HWND main);
   void AppendSystemMenu();
   void LayOut();
   void ApplyLanguageTexts();
   int NumberColumnDefaultWidth() const;
-  WindowHandle Owner() const { return reinterpret_cast<WindowHandle>(main_); }
+  WindowHandle Owner() const { return reinterpret_cast<WindowHandle>(main_.get()); }
+  // Repaints the list while the window is shown (its row shades follow the focus).
+  void RepaintList();
 
   // Commands (main_commands.cpp).
   void OnCommand(UINT id);
-  bool OnListKey(UINT vk);
-  void btnStartClick();
-  void btnAddClick();
-  void btnEditClick();
-  void btnDeleteClick();
-  void btnOptionsClick();
-  void btnExitClick();
+  void StartEntry();
+  void AddEntry();
+  void EditEntry();
+  void DeleteEntry();
+  void OpenOptions();
+  void CloseMain();
   void MoveRow(bool up);
   void SelectNext(bool down);
   void OpenHelp();
@@ -92,6 +105,9 @@ class MainForm : public MainWindowPort {
 
   // Menus (main_menus.cpp).
   void BuildMenus();
+  // The row items enabled or greyed (their twins take the keys); the keys follow.
+  void SetRowItemsEnabled(bool enabled);
+  void BuildAccelerators();
   void OnContextMenu(HWND from, int x, int y);
   void ShowHeaderMenu(POINT screen);
   void ShowListMenu(POINT screen);
@@ -110,11 +126,12 @@ class MainForm : public MainWindowPort {
   ProgramData& data_;
   CentringMessageBoxes& boxes_;
   StartupState* state_ = nullptr;
-  HWND application_ = nullptr;
-  HWND main_ = nullptr;
+  FaultReport faults_;
   MainList model_;
   ListMenu list_menu_;
+  UniqueAccelerators accelerators_;
   MainListView list_view_;
+  std::array<std::unique_ptr<SpeedButton>, 6> buttons_;
   win32::Win32Collation collation_;
   win32::Win32Internet internet_;
   win32::UniqueMenu list_popup_;
@@ -130,6 +147,9 @@ class MainForm : public MainWindowPort {
   int button_width_ = 75;
   int button_margin_ = 11;
   int button_height_ = 25;
+  // The two windows; the destructor destroys them while every member above still lives.
+  BoundWindow<MainForm, &MainForm::HandleApplication> application_{*this, faults_};
+  BoundWindow<MainForm, &MainForm::HandleMain> main_{*this, faults_};
 };
 
 }  // namespace kelvane

@@ -37,13 +37,13 @@ void MainForm::OnColumnClick(int column) {
 void MainForm::BeginRowDrag() {
   if (list_view_.Selected() < 0) return;
   dragging_ = true;
-  ::SetCapture(main_);
+  ::SetCapture(main_.get());
 }
 
 void MainForm::DragOver(POINT client, bool drop) {
   HWND list = list_view_.handle();
   POINT in_list = client;
-  ::MapWindowPoints(main_, list, &in_list, 1);
+  ::MapWindowPoints(main_.get(), list, &in_list, 1);
   RECT rc{};
   ::GetClientRect(list, &rc);
   const bool over_list = ::PtInRect(&rc, in_list) != FALSE;
@@ -68,7 +68,7 @@ void MainForm::DragOver(POINT client, bool drop) {
 void MainForm::EndRowDrag() {
   if (!dragging_) return;
   dragging_ = false;
-  if (::GetCapture() == main_) ::ReleaseCapture();
+  if (::GetCapture() == main_.get()) ::ReleaseCapture();
   ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
 }
 

@@ -31,12 +31,12 @@ int ArtworkSize(int design) {
   return 16;
 }
 
-HICON LoadArtwork(HINSTANCE instance, int resource, int size) {
-  return static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(resource), IMAGE_ICON, size, size, 0));
+win32::UniqueIcon LoadArtwork(HINSTANCE instance, int resource, int size) {
+  return win32::UniqueIcon(
+      static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(resource), IMAGE_ICON, size, size, 0)));
 }
 
-bool MainListView::Create(HWND parent, UINT id, HINSTANCE instance, std::function<bool(UINT)> on_key) {
-  on_key_ = std::move(on_key);
+bool MainListView::Create(HWND parent, UINT id, HINSTANCE instance) {
   list_ = ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
                                 LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS,
@@ -48,15 +48,14 @@ bool MainListView::Create(HWND parent, UINT id, HINSTANCE instance, std::functio
   const int size = ArtworkSize();
   images_.reset(::ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 6, 0));
   for (int resource : kListImages) {
-    win32::UniqueIcon icon(LoadArtwork(instance, resource, size));
+    const win32::UniqueIcon icon = LoadArtwork(instance, resource, size);
     ::ImageList_AddIcon(images_.get(), icon.get());
   }
   ListView_SetImageList(list_, images_.get(), LVSIL_SMALL);
   // The header shows the drive and VM name marks from the same images.
   Header_SetImageList(ListView_GetHeader(list_), images_.get());
   ApplyFont(false);
-  ::SetWindowSubclass(list_, &MainListView::Subclass, 1, reinterpret_cast<DWORD_PTR>(this));
-  return true;
+  return subclass_.Install(list_);
 }
 
 void MainListView::ApplyFont(bool use_settings) {
@@ -260,7 +259,7 @@ LRESULT MainListView::CustomDraw(NMLVCUSTOMDRAW* draw) const {
   }
   const int sub_item = draw->iSubItem;
   if (sub_item < 1) return CDRF_DODEFAULT;
-  const Rgb text = ResolveColour(settings_.FontColor, &SystemColour);
+  const Rgb text = ResolveColour(model_.TextColour(), &SystemColour);
   const auto halves = SplitColour(text, kTextSplitAmount);
   const int sub_items = static_cast<int>(model_.columns().size()) - 1;
   draw->clrText = ToColorRef(InFirstHalf(sub_item, sub_items) ? halves.first : halves.second);
@@ -303,34 +302,16 @@ DropPoint MainListView::DropPointAt(POINT client) const {
   return point;
 }
 
-LRESULT CALLBACK MainListView::Subclass(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self) {
-  return reinterpret_cast<MainListView*>(self)->OnSubclass(w, msg, wp, lp);
-}
-
-LRESULT MainListView::OnSubclass(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT MainListView::HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_GETDLGCODE:
-      // Enter and Esc are the list menu's shortcuts, not the dialog keys of the window.
+      // Enter and Esc belong to the list (as its menu's shortcuts), not to the window's dialog
+      // keys: without its shortcut Esc does nothing.
       if (lp) {
         const MSG* m = reinterpret_cast<const MSG*>(lp);
         if (m->message == WM_KEYDOWN && (m->wParam == VK_RETURN || m->wParam == VK_ESCAPE)) {
           return DLGC_WANTALLKEYS | ::DefSubclassProc(w, msg, wp, lp);
         }
-      }
-      break;
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      if (on_key_ && on_key_(static_cast<UINT>(wp))) {
-        swallow_char_ = true;
-        return 0;
-      }
-      swallow_char_ = false;
-      break;
-    case WM_CHAR:
-    case WM_SYSCHAR:
-      if (swallow_char_) {
-        swallow_char_ = false;
-        return 0;
       }
       break;
     case WM_NOTIFY: {
@@ -349,9 +330,6 @@ LRESULT MainListView::OnSubclass(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
       }
       break;
     }
-    case WM_NCDESTROY:
-      ::RemoveWindowSubclass(w, &MainListView::Subclass, 1);
-      break;
   }
   return ::DefSubclassProc(w, msg, wp, lp);
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The main window's list view "lvVMs": report view mirroring MainList, with its image list,
-// font, column limits, custom colours and the keys it hands to the window.
+// font, column limits and custom colours. Its keys are the list menu's shortcuts, which the
+// main window's message loop translates (MainForm::TranslateKeys).
 #include <windows.h>
 #include <commctrl.h>
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "store/settings.h"
 #include "ui/model/layout.h"
 #include "ui/model/main_list.h"
+#include "ui/window_binding.h"
 
 namespace kelvane {
 
@@ -21,16 +22,17 @@ inline void DestroyImageListHandle(HIMAGELIST h) { ::ImageList_Destroy(h); }
 using UniqueImageList = win32::UniqueHandle<HIMAGELIST, DestroyImageListHandle>;
 
 // Icons of the program drawn for `size` pixels (from the multi-size icon resources).
-HICON LoadArtwork(HINSTANCE instance, int resource, int size);
+win32::UniqueIcon LoadArtwork(HINSTANCE instance, int resource, int size);
 // The artwork size for a 16-pixel design at the screen's scaling.
 int ArtworkSize(int design = 16);
 
 class MainListView {
  public:
-  // `on_key` gets the keys pressed while the list has the focus; true when it used one.
-  MainListView(MainList& model, const Settings& settings) : model_(model), settings_(settings) {}
+  MainListView(MainList& model, const Settings& settings, FaultReport& faults)
+      : model_(model), settings_(settings), subclass_(*this, faults) {}
 
-  bool Create(HWND parent, UINT id, HINSTANCE instance, std::function<bool(UINT)> on_key);
+  // False when the list or its subclass could not be made.
+  bool Create(HWND parent, UINT id, HINSTANCE instance);
   HWND handle() const { return list_; }
   HFONT font() const { return static_cast<HFONT>(font_.get()); }
 
@@ -68,8 +70,7 @@ class MainListView {
   int RowAt(POINT client) const;
 
  private:
-  static LRESULT CALLBACK Subclass(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self);
-  LRESULT OnSubclass(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp);
   void InsertColumn(int column, int tag, const std::wstring& caption, int width);
   void FillColumn(int column);
 
@@ -79,8 +80,7 @@ class MainListView {
   win32::UniqueGdiObject font_;
   UniqueImageList images_;
   std::vector<std::pair<int, int>> limits_;  // minimum and maximum (0: none) per column
-  std::function<bool(UINT)> on_key_;
-  bool swallow_char_ = false;
+  SubclassedControl<MainListView, &MainListView::HandleMessage> subclass_;
 };
 
 }  // namespace kelvane

@@ -1,44 +1,38 @@
 // The header menu (show and hide columns) and the list menu with its shortcuts.
 #include "ui/main_form.h"
+#include "ui/menu_keys.h"
 #include "ui/model/layout.h"
 
 namespace kelvane {
-namespace {
-
-std::wstring ShortcutText(Shortcut key) {
-  switch (key) {
-    case Shortcut::Insert: return L"Ins";
-    case Shortcut::E: return L"E";
-    case Shortcut::Delete: return L"Del";
-    case Shortcut::AltUp: return L"Alt+Up";
-    case Shortcut::AltDown: return L"Alt+Down";
-    case Shortcut::F5: return L"F5";
-    default: return {};
-  }
-}
-
-}  // namespace
 
 void MainForm::BuildMenus() {
   // The list menu shows its visible items; the hidden ones only carry shortcuts.
   list_popup_.reset(::CreatePopupMenu());
-  const MainCommand visible[] = {kMmAdd, kMmEdit, kMmDelete, kMmMoveUp, kMmMoveDown, kMmRefresh};
+  const MainCommand visible[] = {kMenuAdd, kMenuEdit, kMenuDelete, kMenuMoveUp, kMenuMoveDown, kMenuRefresh};
   for (std::size_t i = 0; i < std::size(visible); ++i) {
     const ListMenuItem& item = list_menu_.item(visible[i]);
     std::wstring caption = list_menu_captions_[i];
     if (item.shortcut) caption += L"\t" + ShortcutText(*item.shortcut);
-    if (visible[i] == kMmRefresh) ::AppendMenuW(list_popup_.get(), MF_SEPARATOR, 0, nullptr);
+    if (visible[i] == kMenuRefresh) ::AppendMenuW(list_popup_.get(), MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(list_popup_.get(), MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED), item.command,
                   caption.c_str());
   }
 }
+
+void MainForm::SetRowItemsEnabled(bool enabled) {
+  if (enabled) list_menu_.EnableRowItems();
+  else list_menu_.DisableRowItems();
+  BuildAccelerators();
+}
+
+void MainForm::BuildAccelerators() { accelerators_ = BuildAcceleratorTable(list_menu_.Accelerators()); }
 
 void MainForm::OnContextMenu(HWND from, int x, int y) {
   HWND list = list_view_.handle();
   if (from != list) return;
   if (x == -1 && y == -1) {
     // From the keyboard: the row items greyed (their twins keep the keys), at the list's centre.
-    list_menu_.DisableRowItems();
+    SetRowItemsEnabled(false);
     RECT rc{};
     ::GetClientRect(list, &rc);
     POINT centre{rc.right / 2, rc.bottom / 2};
@@ -61,17 +55,15 @@ void MainForm::OnContextMenu(HWND from, int x, int y) {
   const int row = list_view_.RowAt(client);
   if (row >= 0) {
     list_view_.Select(row);
-    list_menu_.EnableRowItems();
-  } else {
-    list_menu_.DisableRowItems();
   }
+  SetRowItemsEnabled(row >= 0);
   ShowListMenu(screen);
 }
 
 void MainForm::ShowListMenu(POINT screen) {
   BuildMenus();
   const UINT command = ::TrackPopupMenu(list_popup_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x,
-                                        screen.y, 0, main_, nullptr);
+                                        screen.y, 0, main_.get(), nullptr);
   if (command) OnCommand(command);
 }
 
@@ -82,10 +74,10 @@ void MainForm::ShowHeaderMenu(POINT screen) {
   for (std::size_t i = 0; i < headers.size(); ++i) {
     if (!HeaderItemVisible(i, data_.settings())) continue;
     ::AppendMenuW(header_popup_.get(), MF_STRING | (headers[i].Checked ? MF_CHECKED : MF_UNCHECKED),
-                  kMmHeaderFirst + i, header_captions_[i].c_str());
+                  kHeaderMenuFirst + i, header_captions_[i].c_str());
   }
   const UINT command = ::TrackPopupMenu(header_popup_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x,
-                                        screen.y, 0, main_, nullptr);
+                                        screen.y, 0, main_.get(), nullptr);
   if (command) OnCommand(command);
 }
 

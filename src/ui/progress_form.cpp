@@ -30,39 +30,34 @@ std::wstring TextOf(HWND w) {
 
 }  // namespace
 
-ProgressForm::ProgressForm(HINSTANCE instance, const Language& language, const Desktop& desktop)
-    : instance_(instance), language_(language), desktop_(desktop) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = &ProgressForm::Proc;
-  wc.hInstance = instance;
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kClass;
-  ::RegisterClassExW(&wc);
-}
+ProgressForm::ProgressForm(HINSTANCE instance, const Language& language, const Desktop& desktop,
+                           FaultReport& faults)
+    : instance_(instance), language_(language), desktop_(desktop), window_(*this, faults) {}
 
 ProgressForm::~ProgressForm() { Destroy(); }
 
 void ProgressForm::Create() {
   if (window_) return;
+  const WindowClassSpec spec{.name = kClass, .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
+  if (!decltype(window_)::Register(instance_, spec)) return;
   RECT r{0, 0, kClientWidth, kClientHeight};
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
   ::AdjustWindowRectEx(&r, style, FALSE, WS_EX_DLGMODALFRAME);
   const std::wstring caption = language_.GetLangText(LangSection::Progress, {"Caption"}, "Progress information");
-  window_ = ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClass, caption.c_str(), style, 0, 0,
-                              r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance_, this);
-  if (!window_) return;
+  HWND window = window_.Create(instance_, kClass,
+                               {.ex_style = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, .title = caption.c_str(),
+                                .style = style, .width = r.right - r.left, .height = r.bottom - r.top});
+  if (!window) return;
   dialog_font_.reset(CreateTahoma(11));
   message_font_.reset(CreateTahoma(13));
   label_ = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP, kLabelLeft, 8, 10, 16,
-                             window_, nullptr, instance_, nullptr);
+                             window, nullptr, instance_, nullptr);
   bar_ = ::CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, kLabelLeft, kBarTop,
-                           329, kBarHeight, window_, nullptr, instance_, nullptr);
+                           329, kBarHeight, window, nullptr, instance_, nullptr);
   ::SendMessageW(bar_, PBM_SETSTEP, 1, 0);
   button_ = ::CreateWindowExW(0, WC_BUTTONW, kDesignedCaption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
                               (kClientWidth - kButtonWidth) / 2, kButtonTop, kButtonWidth, kButtonHeight,
-                              window_, reinterpret_cast<HMENU>(IDOK), instance_, nullptr);
+                              window, reinterpret_cast<HMENU>(IDOK), instance_, nullptr);
   ::SendMessageW(label_, WM_SETFONT, reinterpret_cast<WPARAM>(message_font_.get()), FALSE);
   ::SendMessageW(button_, WM_SETFONT, reinterpret_cast<WPARAM>(dialog_font_.get()), FALSE);
 }
@@ -73,20 +68,21 @@ void ProgressForm::SetMaximum(int maximum) { ::SendMessageW(bar_, PBM_SETRANGE32
 void ProgressForm::SetPosition(int position) { ::SendMessageW(bar_, PBM_SETPOS, position, 0); }
 
 void ProgressForm::Show() {
-  if (!window_) return;
+  HWND window = window_.get();
+  if (!window) return;
   // The message sized to its text, with equal margins on both sides.
   const SIZE label = MeasureText(label_, static_cast<HFONT>(message_font_.get()), TextOf(label_));
   const int label_width = label.cx;
   ::MoveWindow(label_, kLabelLeft, 8, label.cx, label.cy, FALSE);
-  RECT window{}, client{};
-  ::GetWindowRect(window_, &window);
-  ::GetClientRect(window_, &client);
+  RECT frame{}, client{};
+  ::GetWindowRect(window, &frame);
+  ::GetClientRect(window, &client);
   POINT origin{0, 0};
-  ::ClientToScreen(window_, &origin);
-  const int border_left = origin.x - window.left;
+  ::ClientToScreen(window, &origin);
+  const int border_left = origin.x - frame.left;
   const int width = ProgressWindowWidth(border_left, 0, kLabelLeft, label_width);
-  const int height = window.bottom - window.top;
-  const int client_width = width - (window.right - window.left - client.right);
+  const int height = frame.bottom - frame.top;
+  const int client_width = width - (frame.right - frame.left - client.right);
   ::MoveWindow(bar_, kLabelLeft, kBarTop, client_width - 2 * kLabelLeft, kBarHeight, FALSE);
   // The button grows by its caption's growth over the designed "Cancel", staying centred.
   HFONT font = static_cast<HFONT>(dialog_font_.get());
@@ -96,11 +92,11 @@ void ProgressForm::Show() {
   ::MoveWindow(button_, box.left, kButtonTop, box.width, kButtonHeight, FALSE);
   // Centred on the work area (the main window is usually hidden during these waits).
   const Rect area = desktop_.WorkArea();
-  ::SetWindowPos(window_, HWND_TOP, area.left + (area.width() - width) / 2,
+  ::SetWindowPos(window, HWND_TOP, area.left + (area.width() - width) / 2,
                  area.top + (area.height() - height) / 2, width, height, 0);
-  ::ShowWindow(window_, SW_SHOW);
+  ::ShowWindow(window, SW_SHOW);
   ::SetFocus(button_);
-  ::InvalidateRect(window_, nullptr, TRUE);
+  ::InvalidateRect(window, nullptr, TRUE);
 }
 
 void ProgressForm::HandlePendingMessages() {
@@ -110,35 +106,28 @@ void ProgressForm::HandlePendingMessages() {
       ::PostQuitMessage(static_cast<int>(msg.wParam));
       return;
     }
-    if (window_ && ::IsDialogMessageW(window_, &msg)) continue;
+    if (window_ && ::IsDialogMessageW(window_.get(), &msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
 }
 
-bool ProgressForm::IsVisible() const { return window_ && ::IsWindowVisible(window_); }
+bool ProgressForm::IsVisible() const { return window_ && ::IsWindowVisible(window_.get()); }
 void ProgressForm::Close() {
-  if (window_) ::ShowWindow(window_, SW_HIDE);
+  if (window_) ::ShowWindow(window_.get(), SW_HIDE);
 }
 
 void ProgressForm::Destroy() {
-  if (!window_) return;
-  HWND w = window_;
-  window_ = label_ = bar_ = button_ = nullptr;
-  ::DestroyWindow(w);
+  label_ = bar_ = button_ = nullptr;
+  window_.Destroy();
 }
 
-LRESULT CALLBACK ProgressForm::Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    ::SetWindowLongPtrW(w, GWLP_USERDATA,
-                        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<ProgressForm*>(::GetWindowLongPtrW(w, GWLP_USERDATA));
+LRESULT ProgressForm::HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_COMMAND:
       // The button, Enter (IDOK) and Esc (IDCANCEL) all act as the button.
-      if (self && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
-        self->flags_.ProgressCancelled = true;
+      if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) {
+        flags_.ProgressCancelled = true;
         ::ShowWindow(w, SW_HIDE);
         return 0;
       }

@@ -7,6 +7,7 @@
 #include "platform/desktop.h"
 #include "platform/progress.h"
 #include "platform/win32/unique_handle.h"
+#include "ui/window_binding.h"
 
 namespace kelvane {
 
@@ -14,7 +15,8 @@ class Language;
 
 class ProgressForm : public ProgressDialog {
  public:
-  ProgressForm(HINSTANCE instance, const Language& language, const Desktop& desktop);
+  // `faults` hears of an exception in the dialog's window procedure.
+  ProgressForm(HINSTANCE instance, const Language& language, const Desktop& desktop, FaultReport& faults);
   ~ProgressForm() override;
   ProgressForm(const ProgressForm&) = delete;
   ProgressForm& operator=(const ProgressForm&) = delete;
@@ -31,22 +33,22 @@ class ProgressForm : public ProgressDialog {
   void Close() override;
   void Destroy() override;
 
-  HWND window() const { return window_; }
+  HWND window() const { return window_.get(); }
   HWND button() const { return button_; }
 
  private:
-  static LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 
   HINSTANCE instance_;
   const Language& language_;
   const Desktop& desktop_;
   ProgressFlags flags_;
-  HWND window_ = nullptr;
   HWND label_ = nullptr;
   HWND bar_ = nullptr;
   HWND button_ = nullptr;
   win32::UniqueGdiObject dialog_font_;
   win32::UniqueGdiObject message_font_;
+  BoundWindow<ProgressForm, &ProgressForm::HandleMessage> window_;
 };
 
 }  // namespace kelvane

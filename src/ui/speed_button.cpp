@@ -5,42 +5,46 @@
 namespace kelvane {
 namespace {
 
-struct ButtonState {
-  HICON glyph = nullptr;  // owned
-  int glyph_size = 16;
-  HFONT font = nullptr;   // not owned
-  int margin = 11;
-  bool hot = false;
-  bool tracking_press = false;
-  bool down = false;      // the action runs
-};
-
-ButtonState* StateOf(HWND w) { return reinterpret_cast<ButtonState*>(::GetWindowLongPtrW(w, 0)); }
-
 void Click(HWND w) {
   ::SendMessageW(::GetParent(w), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(w), BN_CLICKED),
                  reinterpret_cast<LPARAM>(w));
 }
 
-void Paint(HWND w, ButtonState& s) {
+}  // namespace
+
+bool SpeedButton::Register(HINSTANCE instance) {
+  return BoundWindow<SpeedButton, &SpeedButton::HandleMessage>::Register(
+      instance, {.name = kSpeedButtonClass, .style = CS_DBLCLKS});
+}
+
+bool SpeedButton::Create(HWND parent, UINT id, const wchar_t* caption, win32::UniqueIcon glyph,
+                         int glyph_size, HINSTANCE instance) {
+  glyph_ = std::move(glyph);
+  glyph_size_ = glyph_size;
+  return window_.Create(instance, kSpeedButtonClass,
+                        {.title = caption, .style = WS_CHILD | WS_VISIBLE, .width = 75, .height = 25,
+                         .parent = parent, .id = id}) != nullptr;
+}
+
+void SpeedButton::Paint(HWND w) {
   PAINTSTRUCT ps;
   HDC dc = ::BeginPaint(w, &ps);
   RECT rc{};
   ::GetClientRect(w, &rc);
   ::FillRect(dc, &rc, ::GetSysColorBrush(COLOR_BTNFACE));
-  const bool pressed = s.down || (s.tracking_press && s.hot);
+  const bool pressed = down_ || (tracking_press_ && hot_);
   if (pressed) ::DrawEdge(dc, &rc, BDR_SUNKENOUTER, BF_RECT);
-  else if (s.hot) ::DrawEdge(dc, &rc, BDR_RAISEDINNER, BF_RECT);
+  else if (hot_) ::DrawEdge(dc, &rc, BDR_RAISEDINNER, BF_RECT);
   const int shift = pressed ? 1 : 0;
-  int x = s.margin + shift;
-  if (s.glyph) {
-    ::DrawIconEx(dc, x, (rc.bottom - s.glyph_size) / 2 + shift, s.glyph, s.glyph_size, s.glyph_size,
-                 0, nullptr, DI_NORMAL);
-    x += s.glyph_size + 4;
+  int x = margin_ + shift;
+  if (glyph_) {
+    ::DrawIconEx(dc, x, (rc.bottom - glyph_size_) / 2 + shift, glyph_.get(), glyph_size_, glyph_size_, 0,
+                 nullptr, DI_NORMAL);
+    x += glyph_size_ + 4;
   }
   wchar_t text[128] = {};
   ::GetWindowTextW(w, text, 128);
-  HGDIOBJ old = ::SelectObject(dc, s.font ? s.font : ::GetStockObject(DEFAULT_GUI_FONT));
+  HGDIOBJ old = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(DEFAULT_GUI_FONT));
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, ::GetSysColor(::IsWindowEnabled(w) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   RECT text_rc{x, rc.top + shift, rc.right - 2, rc.bottom + shift};
@@ -49,120 +53,83 @@ void Paint(HWND w, ButtonState& s) {
   ::EndPaint(w, &ps);
 }
 
-LRESULT CALLBACK ButtonProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-  ButtonState* s = StateOf(w);
+LRESULT SpeedButton::HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_NCCREATE: {
-      auto* state = new ButtonState;
-      ::SetWindowLongPtrW(w, 0, reinterpret_cast<LONG_PTR>(state));
-      break;
-    }
-    case WM_NCDESTROY:
-      if (s) {
-        if (s->glyph) ::DestroyIcon(s->glyph);
-        delete s;
-        ::SetWindowLongPtrW(w, 0, 0);
-      }
-      break;
     case WM_PAINT:
-      if (s) Paint(w, *s);
+      Paint(w);
       return 0;
     case WM_ERASEBKGND:
       return 1;
     case WM_SETFONT:
-      if (s) s->font = reinterpret_cast<HFONT>(wp);
-      if (lp) ::InvalidateRect(w, nullptr, TRUE);
+      font_ = reinterpret_cast<HFONT>(wp);
+      if (lp) Redraw(w);
       return 0;
     case WM_GETFONT:
-      return s ? reinterpret_cast<LRESULT>(s->font) : 0;
+      return reinterpret_cast<LRESULT>(font_);
     case WM_SETTEXT: {
       const LRESULT r = ::DefWindowProcW(w, msg, wp, lp);
-      ::InvalidateRect(w, nullptr, TRUE);
+      Redraw(w);
       return r;
     }
     case kSpeedButtonSetMargin:
-      if (s) s->margin = static_cast<int>(wp);
-      ::InvalidateRect(w, nullptr, TRUE);
-      return 0;
-    case BM_SETIMAGE:
-      if (s) {
-        if (s->glyph) ::DestroyIcon(s->glyph);
-        s->glyph = reinterpret_cast<HICON>(lp);
-        s->glyph_size = static_cast<int>(wp);
-      }
-      ::InvalidateRect(w, nullptr, TRUE);
+      margin_ = static_cast<int>(wp);
+      Redraw(w);
       return 0;
     case BM_SETSTATE:
-      if (s) s->down = wp != 0;
-      ::InvalidateRect(w, nullptr, TRUE);
+      down_ = wp != 0;
+      Redraw(w);
       ::UpdateWindow(w);
       return 0;
     case BM_GETSTATE:
-      return s && s->down ? BST_PUSHED : 0;
+      return down_ ? BST_PUSHED : 0;
     case BM_CLICK:
       Click(w);
       return 0;
     case WM_MOUSEMOVE:
-      if (s && !s->hot) {
-        s->hot = true;
+      if (!hot_) {
+        hot_ = true;
         TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, w, 0};
         ::TrackMouseEvent(&track);
-        ::InvalidateRect(w, nullptr, TRUE);
+        Redraw(w);
       }
-      if (s && s->tracking_press) {
+      if (tracking_press_) {
         RECT rc{};
         ::GetClientRect(w, &rc);
         const POINT p{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
         const bool inside = ::PtInRect(&rc, p) != FALSE;
-        if (inside != s->hot) s->hot = inside, ::InvalidateRect(w, nullptr, TRUE);
+        if (inside != hot_) {
+          hot_ = inside;
+          Redraw(w);
+        }
       }
       return 0;
     case WM_MOUSELEAVE:
-      if (s && !s->tracking_press) s->hot = false, ::InvalidateRect(w, nullptr, TRUE);
+      if (!tracking_press_) {
+        hot_ = false;
+        Redraw(w);
+      }
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      if (s) s->tracking_press = true, s->hot = true;
+      tracking_press_ = true;
+      hot_ = true;
       ::SetCapture(w);
-      ::InvalidateRect(w, nullptr, TRUE);
+      Redraw(w);
       return 0;
     case WM_LBUTTONUP:
-      if (s && s->tracking_press) {
-        s->tracking_press = false;
+      if (tracking_press_) {
+        tracking_press_ = false;
         ::ReleaseCapture();
-        const bool inside = s->hot;
-        ::InvalidateRect(w, nullptr, TRUE);
-        if (inside) Click(w);
+        Redraw(w);
+        if (hot_) Click(w);
       }
       return 0;
     case WM_CAPTURECHANGED:
-      if (s) s->tracking_press = false;
-      ::InvalidateRect(w, nullptr, TRUE);
+      tracking_press_ = false;
+      Redraw(w);
       return 0;
   }
   return ::DefWindowProcW(w, msg, wp, lp);
-}
-
-}  // namespace
-
-bool RegisterSpeedButton(HINSTANCE instance) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = &ButtonProc;
-  wc.cbWndExtra = sizeof(void*);
-  wc.hInstance = instance;
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = kSpeedButtonClass;
-  return ::RegisterClassExW(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
-HWND CreateSpeedButton(HWND parent, UINT id, const wchar_t* caption, HICON glyph, int glyph_size,
-                       HINSTANCE instance) {
-  HWND w = ::CreateWindowExW(0, kSpeedButtonClass, caption, WS_CHILD | WS_VISIBLE, 0, 0, 75, 25,
-                             parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), instance, nullptr);
-  if (w && glyph) ::SendMessageW(w, BM_SETIMAGE, static_cast<WPARAM>(glyph_size), reinterpret_cast<LPARAM>(glyph));
-  return w;
 }
 
 }  // namespace kelvane

@@ -4,15 +4,41 @@
 // WM_COMMAND (id, BN_CLICKED) to the parent; BM_CLICK does the same.
 #include <windows.h>
 
+#include "platform/win32/unique_handle.h"
+#include "ui/window_binding.h"
+
 namespace kelvane {
 
 inline constexpr wchar_t kSpeedButtonClass[] = L"KelvaneSpeedButton";
 // wParam: the text margin (distance of the glyph from the left edge), in pixels.
 inline constexpr UINT kSpeedButtonSetMargin = WM_USER + 1;
 
-bool RegisterSpeedButton(HINSTANCE instance);
-HWND CreateSpeedButton(HWND parent, UINT id, const wchar_t* caption, HICON glyph, int glyph_size,
-                       HINSTANCE instance);
+class SpeedButton {
+ public:
+  explicit SpeedButton(FaultReport& faults) : window_(*this, faults) {}
+  SpeedButton(const SpeedButton&) = delete;
+  SpeedButton& operator=(const SpeedButton&) = delete;
+
+  static bool Register(HINSTANCE instance);
+  // Creates the button; it owns `glyph` from here on, whether the creation succeeds or not.
+  bool Create(HWND parent, UINT id, const wchar_t* caption, win32::UniqueIcon glyph, int glyph_size,
+              HINSTANCE instance);
+  HWND handle() const { return window_.get(); }
+
+ private:
+  LRESULT HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+  void Paint(HWND w);
+  void Redraw(HWND w) { ::InvalidateRect(w, nullptr, TRUE); }
+
+  win32::UniqueIcon glyph_;
+  int glyph_size_ = 16;
+  HFONT font_ = nullptr;  // the parent's
+  int margin_ = 11;
+  bool hot_ = false;
+  bool tracking_press_ = false;
+  bool down_ = false;  // the action runs
+  BoundWindow<SpeedButton, &SpeedButton::HandleMessage> window_;
+};
 
 // Shows the button pressed for the lifetime of the object.
 class ButtonPressed {

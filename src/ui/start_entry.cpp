@@ -10,6 +10,7 @@
 #include "platform/win32/message_box_win32.h"
 #include "platform/win32/processes_win32.h"
 #include "qemu/start_frame.h"
+#include "ui/fault_report.h"
 #include "ui/main_form.h"
 #include "ui/progress_form.h"
 
@@ -56,8 +57,11 @@ void StartSelectedEntry(MainForm& form, int row) {
   win32::Win32Clipboard clipboard;
   win32::Win32CdromDrives cdrom_drives;
   win32::Win32Desktop desktop;
+  // A fault in the progress dialog's window procedure is reported without an owner, like every
+  // box of a Start.
+  FaultReport faults(boxes, data.language());
   ProgressForm progress(reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(form.window(), GWLP_HINSTANCE)),
-                        data.language(), desktop);
+                        data.language(), desktop, faults);
   StartServices os{data.disks(), boxes,     error_texts,  data.locale(), files,   clock,
                    file_versions, processes, clipboard,    cdrom_drives,  progress};
   StartData start_data{data.entries(),     data.index(),       data.settings(),

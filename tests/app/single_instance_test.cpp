@@ -60,6 +60,24 @@ TEST(SingleInstance, VisibleInstanceIsRestoredBroughtForwardAndThisOneEnds) {
   EXPECT_TRUE(room.user.boxes().empty());
 }
 
+TEST(SingleInstance, AShownInstanceIsAskedToRestoreAlthoughItsApplicationWindowNeverMinimizes) {
+  // The main window minimizes, the application window found here does not: the restore must
+  // still go out (the first instance passes it on), or a minimized first instance stays down.
+  Room room;
+  const WindowHandle other = room.windows.AddWindow(L"Kelvane 1.51", L"TApplication", 2, true, false);
+  EXPECT_EQ(room.Check(), InstanceCheck::Terminate);
+  EXPECT_EQ(room.windows.restored, std::vector<WindowHandle>{other});
+  EXPECT_EQ(room.windows.brought_to_front, std::vector<WindowHandle>{other});
+
+  // A hidden instance (its VM runs) is neither restored nor brought forward.
+  Room hidden;
+  hidden.windows.AddWindow(L"Kelvane 1.51", L"TApplication", 2, false, true);
+  hidden.user.Answer(MessageResult::No);
+  EXPECT_EQ(hidden.Check(), InstanceCheck::Terminate);
+  EXPECT_TRUE(hidden.windows.restored.empty());
+  EXPECT_TRUE(hidden.windows.brought_to_front.empty());
+}
+
 TEST(SingleInstance, HiddenInstanceAsksAndNoEndsThisOne) {
   Room room;
   room.windows.AddProcess(2, L"Kelvane.exe");

@@ -38,12 +38,29 @@ class RecordingWindow : public MainWindowPort {
   void log(const char* s) { calls.emplace_back(s); }
 };
 
+// The single-instance and administrator checks, written into the window's record of calls so
+// that their place among the window's steps shows.
+struct RecordedMapping : fakes::FakeInstanceMapping {
+  std::vector<std::string>* calls = nullptr;
+  MappingOutcome Create(const std::string& name) override {
+    calls->emplace_back("CheckSingleInstance");
+    return FakeInstanceMapping::Create(name);
+  }
+};
+struct RecordedAdministratorCheck : fakes::FakeAdministratorCheck {
+  std::vector<std::string>* calls = nullptr;
+  bool IsAdministrator() const override {
+    calls->emplace_back("CheckAdministrator");
+    return FakeAdministratorCheck::IsAdministrator();
+  }
+};
+
 struct Machine {
   fakes::FakeEnvironment environment;
   fakes::FakeFileSystem files;
   fakes::FakeDesktop desktop;
-  fakes::FakeInstanceMapping mapping;
-  fakes::FakeAdministratorCheck admin;
+  RecordedMapping mapping;
+  RecordedAdministratorCheck admin;
   fakes::FakeWindowRoom windows;
   fakes::ScriptedUser user;
   StartupServices services{environment, files, desktop, mapping, admin, windows, user};
@@ -51,6 +68,10 @@ struct Machine {
   WindowList list;
   RecordingWindow window;
 
+  Machine() {
+    mapping.calls = &window.calls;
+    admin.calls = &window.calls;
+  }
   StartupOutcome Run() {
     int code = 0;
     return RunStartup(services, window, state, list, code);
@@ -62,10 +83,12 @@ TEST(Startup, NormalSequenceInOrder) {
   m.window.escape_closes = false;
   m.desktop.startup = {true, 3};  // shortcut asks for maximized
   EXPECT_EQ(m.Run(), StartupOutcome::Ran);
+  // Both checks come after the window's creation (they need its language and its application
+  // window) and before anything is shown.
   EXPECT_EQ(m.window.calls,
-            (std::vector<std::string>{"Create", "PrepareColumns", "ProbeVirtualBoxVersion", "Show",
-                                      "Maximize", "RemoveEscapeShortcut", "Remember(0)",
-                                      "RunMessageLoop"}));
+            (std::vector<std::string>{"Create", "CheckSingleInstance", "CheckAdministrator", "PrepareColumns",
+                                      "ProbeVirtualBoxVersion", "Show", "Maximize", "RemoveEscapeShortcut",
+                                      "Remember(0)", "RunMessageLoop"}));
   EXPECT_FALSE(m.state.remember_maximized);
 }
 
@@ -95,6 +118,34 @@ TEST(Startup, AbortedStartsSaveNothing) {
     EXPECT_EQ(m.user.boxes().size(), c.boxes);
     EXPECT_EQ(m.files.CountCalls(L"MakeDirectory"), 0);
     EXPECT_EQ(m.files.CountCalls(L"CreateForWriting"), 0);
+  }
+}
+
+TEST(Startup, EachRefusalComesAtItsPlaceAndNothingFollowsIt) {
+  using Calls = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    std::function<void(Machine&)> arrange;
+    Calls calls;
+  };
+  const Case cases[] = {
+      {"language loader ended the program", [](Machine& m) { m.window.create_ok = false; },
+       {"Create", "DisableSaving"}},
+      {"visible first instance",
+       [](Machine& m) {
+         m.mapping.outcomes = {MappingOutcome::AlreadyExists};
+         m.windows.AddWindow(L"Kelvane 1.51", L"TApplication", 9, true);
+       },
+       {"Create", "CheckSingleInstance", "DisableSaving"}},
+      {"not an administrator", [](Machine& m) { m.admin.member = false; },
+       {"Create", "CheckSingleInstance", "CheckAdministrator", "DisableSaving"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Machine m;
+    c.arrange(m);
+    m.Run();
+    EXPECT_EQ(m.window.calls, c.calls);
   }
 }
 

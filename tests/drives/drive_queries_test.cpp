@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "drive_room_fixture.h"
 #include "drives/drive_display_name.h"
 #include "drives/drive_queries.h"
@@ -61,19 +63,60 @@ TEST_F(DriveQueriesTest, UsbIsTheBusTypeOfTheDescriptor) {
   EXPECT_FALSE(IsUsbDrive(*room.OpenPhysicalDrive(DriveNumber(2), DiskAccess::None).device));
 }
 
-TEST_F(DriveQueriesTest, DisplayNameClosesTheDrive) {
-  room.AddDrive(1, Stick("Flash"));
-  FakeDrive unreadable = Stick("Card");
-  unreadable.length = 0;
-  room.AddDrive(2, unreadable);
-  EXPECT_EQ(
-      GetDriveDisplayName(room.OpenPhysicalDrive(DriveNumber(1), DiskAccess::Read).device, host),
-      "Acme Flash, 14.9 GB");
-  EXPECT_EQ(room.open_handles(), 0);
-  EXPECT_EQ(
-      GetDriveDisplayName(room.OpenPhysicalDrive(DriveNumber(2), DiskAccess::Read).device, host),
-      std::nullopt);
-  EXPECT_EQ(GetDriveDisplayName(nullptr, host), std::nullopt);
+// The one identification every scan uses: what it reads, whether it asks the length, what it
+// records, and that the drive is closed afterwards (the fixture checks no handle stays open).
+TEST_F(DriveQueriesTest, IdentifyingADriveReadsModelThenLengthAndCloses) {
+  FakeDrive no_descriptor = Stick("Flash");
+  no_descriptor.descriptor_fails = true;
+  FakeDrive no_length = Stick("Flash");
+  no_length.length = std::nullopt;
+  no_length.length_error = 21;
+  const std::string stored = "Acme Flash, 14.9 GB";
+  struct Case {
+    const char* name;
+    FakeDrive drive;
+    ModelFilter filter;
+    std::string model;
+    std::optional<std::string> size;
+    bool length_asked;
+    std::uint32_t error;
+  };
+  const Case cases[] = {
+      {"readable", Stick("Flash"), ModelFilter::Any(), "Acme Flash", "14.9 GB", true, 0},
+      {"no size", Stick("Card", 0), ModelFilter::Any(), "Acme Card", std::nullopt, true, 0},
+      {"length query fails", no_length, ModelFilter::Any(), "Acme Flash", std::nullopt, true, 21},
+      {"no model, any model wanted", no_descriptor, ModelFilter::Any(), "", "14.9 GB", true, 0},
+      {"no model, a model needed", no_descriptor, ModelFilter::NotEmpty(), "", std::nullopt, false,
+       1234},
+      {"readable, a model needed", Stick("Flash"), ModelFilter::NotEmpty(), "Acme Flash",
+       "14.9 GB", true, 0},
+      {"the model begins the name", Stick("Flash"), ModelFilter::BeginningOf(stored),
+       "Acme Flash", "14.9 GB", true, 0},
+      {"another model", Stick("Card"), ModelFilter::BeginningOf(stored), "Acme Card",
+       std::nullopt, false, 1234},
+      {"a model longer than the name", Stick("Flash, 14.9 GB and more"),
+       ModelFilter::BeginningOf(stored), "Acme Flash, 14.9 GB and more", std::nullopt, false,
+       1234},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    room.AddDrive(1, c.drive);
+    room.ClearCalls();
+    last_system_error = 1234;
+    const DriveIdentity identity = GetDriveDisplayName(
+        room.OpenPhysicalDrive(DriveNumber(1), DiskAccess::Read).device, host, c.filter);
+    EXPECT_EQ(identity.model, c.model);
+    EXPECT_EQ(identity.size, c.size);
+    EXPECT_EQ(identity.DisplayName(),
+              c.size ? std::optional<std::string>(c.model + ", " + *c.size) : std::nullopt);
+    const std::vector<std::uint32_t> codes = room.ControlCodes("\\\\.\\PHYSICALDRIVE1");
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), ioctl::kDiskGetLengthInfo),
+              c.length_asked ? 1 : 0);
+    EXPECT_EQ(last_system_error, c.error);
+    EXPECT_EQ(identity.length_error, c.length_asked ? c.error : 0u);
+    EXPECT_EQ(room.open_handles(), 0);
+  }
+  EXPECT_EQ(GetDriveDisplayName(nullptr, host).DisplayName(), std::nullopt);
 }
 
 // The service must never turn "no drive" into a device path.

@@ -157,13 +157,11 @@ TEST_F(VolumesTest, AVolumeThatStaysBusyAsksTheUntranslatedLockQuestion) {
   EXPECT_EQ(room.volume('E').lock_attempts, 21);
   EXPECT_EQ(clock.sleeps().size(), 1u + 200u);  // the flush wait, then 200 steps of 50 ms
   ASSERT_EQ(user.boxes().size(), 1u);
-  const MessageBoxRequest& box = user.boxes()[0];
-  EXPECT_EQ(box.text, L"Unable to lock volume 'E' on \"Acme Flash, 14.9 GB\" !\r\n\r\nSystem message: "
-                      L"System error 5.\r\n\r\nAre you sure you want to continue...?");
-  EXPECT_EQ(box.caption, L"Warning");
-  EXPECT_EQ(box.buttons, MessageButtons::YesNo);
-  EXPECT_EQ(box.default_button, 2);
-  EXPECT_EQ(box.owner, kNoWindow);
+  EXPECT_EQ(user.boxes()[0],
+            (MessageBoxRequest{L"Unable to lock volume 'E' on \"Acme Flash, 14.9 GB\" !\r\n\r\n"
+                               L"System message: System error 5.\r\n\r\nAre you sure you want to "
+                               L"continue...?",
+                               L"Warning", MessageButtons::YesNo, MessageIcon::Warning, 2, kNoWindow}));
   EXPECT_EQ(Steps('E').back(), "dismount") << "Yes goes on without the lock";
 
   // No stops the preparation; the volume stays open for the Start's clean-up.

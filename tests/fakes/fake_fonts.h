@@ -11,10 +11,16 @@ namespace kelvane::fakes {
 class FakeFonts : public Fonts {
  public:
   void SetInstalled(std::vector<std::wstring> names) { names_ = std::move(names); }
-  std::vector<std::wstring> ScreenFontNames() const override { return names_; }
+  std::vector<std::wstring> ScreenFontNames() const override {
+    ++enumerations_;
+    return names_;
+  }
+  // How often the fonts were enumerated.
+  int enumerations() const { return enumerations_; }
 
  private:
   std::vector<std::wstring> names_ = {L"Arial", L"Courier New", L"Tahoma"};
+  mutable int enumerations_ = 0;
 };
 
 }  // namespace kelvane::fakes

@@ -206,11 +206,9 @@ TEST_F(StartFrameTest, AQemuThatCannotBeStartedIsReportedWithTheSystemText) {
   processes.Script(fakes::FakeRun::Failing(2));
   Start();
   ASSERT_EQ(user.boxes().size(), 1u);
-  EXPECT_EQ(user.boxes()[0].text, L"Unable to launch QEMU !\r\n\r\nSystem message: System error 2.");
-  EXPECT_EQ(user.boxes()[0].caption, L"Error");
-  EXPECT_EQ(user.boxes()[0].buttons, MessageButtons::Ok);
-  EXPECT_EQ(user.boxes()[0].icon, MessageIcon::Error);
-  EXPECT_EQ(user.boxes()[0].owner, kNoWindow);
+  EXPECT_EQ(user.boxes()[0],
+            (MessageBoxRequest{L"Unable to launch QEMU !\r\n\r\nSystem message: System error 2.",
+                               L"Error", MessageButtons::Ok, MessageIcon::Error, 1, kNoWindow}));
   EXPECT_EQ(last_system_error, 2u);
   EXPECT_EQ(clipboard.sets, 0);
 }
@@ -247,11 +245,11 @@ TEST_F(StartFrameTest, ACommandLineWindowsCannotTakeIsRefusedAndNothingStarts) {
   Start();
   EXPECT_EQ(processes.requests().size(), 1u);
   ASSERT_EQ(user.boxes().size(), 1u);
-  EXPECT_EQ(user.boxes()[0].text,
-            L"The QEMU command line is too long: 32767 characters, Windows accepts at most 32766 !"
-            L"\r\n\r\nQEMU was not started. Shorten the parameters of this entry.");
-  EXPECT_EQ(user.boxes()[0].icon, MessageIcon::Error);
-  EXPECT_EQ(user.boxes()[0].caption, L"Error");
+  EXPECT_EQ(user.boxes()[0],
+            (MessageBoxRequest{L"The QEMU command line is too long: 32767 characters, Windows "
+                               L"accepts at most 32766 !\r\n\r\nQEMU was not started. Shorten the "
+                               L"parameters of this entry.",
+                               L"Error", MessageButtons::Ok, MessageIcon::Error, 1, kNoWindow}));
   EXPECT_EQ(ReReadDrives().size(), 2u);  // both Starts prepared the stick
 }
 

@@ -138,17 +138,22 @@ TEST(ConfigurationLoadTest, ValueRules) {
                    L"DontWarn=TRUE", L"ListOnlyUSBDrives=fAlSe", L"AutomaticFont=yes",
                    L"FontBold=-1.5e3", L"FontItalic=1,5", L"EscapeKeyClosesMain= ",
                    L"RemoveDriveAfterClosing=+.5"}),
-       nullptr, kFullHd,
+       // Values the rule does not read must keep what was there, so start from non-defaults.
+       [](Settings& s) {
+         s.AutomaticFont = false;
+         s.EscapeKeyClosesMain = false;
+       },
+       kFullHd,
        [](const Loaded& l) {
          EXPECT_FALSE(l.settings.LockTheVolumes);
          EXPECT_TRUE(l.settings.ShowSecondDriveOption);
          EXPECT_FALSE(l.settings.BackupOldEntries);
          EXPECT_TRUE(l.settings.DontWarn);
          EXPECT_FALSE(l.settings.ListOnlyUSBDrives);
-         EXPECT_TRUE(l.settings.AutomaticFont);    // kept
+         EXPECT_FALSE(l.settings.AutomaticFont);   // kept
          EXPECT_TRUE(l.settings.FontBold);
          EXPECT_FALSE(l.settings.FontItalic);      // not a number with '.' as separator
-         EXPECT_TRUE(l.settings.EscapeKeyClosesMain);
+         EXPECT_FALSE(l.settings.EscapeKeyClosesMain);  // kept: the line has no value
          EXPECT_TRUE(l.settings.RemoveDriveAfterClosing);
        }},
       {"Maximized is not cut",
@@ -266,13 +271,32 @@ TEST(ConfigurationLoadTest, TheBooleanRuleReadsTheSystemsDecimalSeparator) {
   StoreWorld world;
   world.locale.SetDecimalSeparator(L',');
   Loaded loaded;
+  loaded.settings.BackupOldEntries = false;
   ApplyConfigurationText(ConfigText({L"FontItalic=0,5", L"LockTheVolumes=0,0",
                                      L"BackupOldEntries=0.5"}),
                          loaded.settings, loaded.headers, {kFullHd, "Tahoma"}, world.locale,
                          world.fonts);
   EXPECT_TRUE(loaded.settings.FontItalic);
   EXPECT_FALSE(loaded.settings.LockTheVolumes);
-  EXPECT_TRUE(loaded.settings.BackupOldEntries);  // kept: not a number here
+  EXPECT_FALSE(loaded.settings.BackupOldEntries);  // kept: not a number here
+}
+
+// A crafted file may repeat a key any number of times: the installed fonts are enumerated once
+// per load (and not at all without a FontName line), not once per line.
+TEST(ConfigurationLoadTest, ManyFontNameLinesEnumerateTheFontsOnce) {
+  StoreWorld world;
+  Loaded loaded;
+  ApplyConfigurationText(ConfigText({L"FontSize=12"}), loaded.settings, loaded.headers,
+                         {kFullHd, "Tahoma"}, world.locale, world.fonts);
+  EXPECT_EQ(world.fonts.enumerations(), 0);
+
+  std::wstring text = ConfigText({L"FontSize=12"});
+  for (int i = 0; i < 30'000; ++i) text += L"\r\nFontName=Arial";
+  text += L"\r\nFontName=courier new";
+  ApplyConfigurationText(text, loaded.settings, loaded.headers, {kFullHd, "Tahoma"},
+                         world.locale, world.fonts);
+  EXPECT_EQ(world.fonts.enumerations(), 1);
+  EXPECT_EQ(loaded.settings.FontName, "courier new");
 }
 
 TEST(ConfigurationLoadTest, ColumnKeysComeFromTheHeaderItems) {

@@ -145,6 +145,90 @@ TEST(ConfigurationSaveTest, FilesTheProgramWroteRoundTrip) {
   }
 }
 
+// Every key of the file in the order it is written: the value a first start writes (the
+// settings' defaults, the designed columns, a window at the work area's corner), and another
+// value that must load and be written back unchanged without touching any other key.
+TEST(ConfigurationSaveTest, EveryKeyHasItsDefaultAndRoundTrips) {
+  struct KeyCase {
+    std::wstring key;
+    std::wstring default_value;
+    std::wstring other_value;
+  };
+  const KeyCase keys[] = {
+      {L"Width", L"771", L"900"},
+      {L"Height", L"246", L"300"},
+      {L"Left", L"0", L"1000"},  // 192 pixels on a 1920-pixel work area
+      {L"Top", L"0", L"1000"},   // 104 of 1040
+      {L"Maximized", L"0", L"1"},
+      {L"#ColumnWidth", L"25", L"40"},
+      {L"#ColumnShow", L"1", L"0"},
+      {L"NameColumnWidth", L"200", L"180"},
+      {L"NameColumnShow", L"1", L"0"},
+      {L"VMNameColumnWidth", L"150", L"120"},
+      {L"VMNameColumnShow", L"1", L"0"},
+      {L"DriveColumnWidth", L"300", L"310"},
+      {L"DriveColumnShow", L"1", L"0"},
+      {L"SecondDriveColumnWidth", L"300", L"260"},
+      {L"SecondDriveColumnShow", L"0", L"1"},
+      {L"WaitTimeToFlush", L"500", L"2500"},
+      {L"LockTheVolumes", L"1", L"0"},
+      {L"ShowSecondDriveOption", L"0", L"1"},
+      {L"BackupOldEntries", L"1", L"0"},
+      {L"DontWarn", L"0", L"1"},
+      {L"DefaultVMType", L"VirtualBox", L"QEMU"},
+      {L"ListOnlyUSBDrives", L"1", L"0"},
+      {L"AutomaticFont", L"1", L"0"},
+      {L"FontName", L"Tahoma", L"Courier New"},
+      {L"FontSize", L"10", L"12"},
+      {L"FontBold", L"0", L"1"},
+      {L"FontItalic", L"0", L"1"},
+      {L"FontUnderline", L"0", L"1"},
+      {L"FontStrikeOut", L"0", L"1"},
+      {L"FontColor", L"-16777208", L"255"},
+      {L"FontScript", L"1", L"204"},
+      {L"EscapeKeyClosesMain", L"1", L"0"},
+      {L"CurrLanguageFile", L"ENGLISH", L"Deutsch.lng"},
+      {L"VirtualBoxPath", L"", L"D:\\Tools\\VirtualBox.exe"},
+      {L"MethodToUpdateTheVM", L"Autodetect", L"Directly (faster, but VB Manager must be closed)"},
+      {L"ShowCPUVirtualizationOption", L"0", L"1"},
+      {L"RemoveDriveAfterClosing", L"0", L"1"},
+      {L"QemuPath", L"", L"C:\\qemu\\qemu-system-x86_64.exe"},
+      {L"QemuDefaultParameters", L"-name \"Kelvane Test\" -boot c -m 512 -soundhw sb16",
+       L"-boot c -m 1024"},
+      {L"LastSelected", L"0", L"7"},
+      {L"DriveMessageShowed", L"0", L"1"},
+      {L"StartMessageShowed", L"0", L"1"},
+  };
+  StoreWorld world;
+  // Loads `text` over a first start's settings and writes them back.
+  auto round_trip = [&world](const std::wstring& text) {
+    Settings settings;
+    std::vector<HeaderItem> headers = DefaultHeaderItems(25);
+    ApplyConfigurationText(text, settings, headers, {kFullHd, "Tahoma"}, world.locale,
+                           world.fonts);
+    return ConfigurationText(settings, headers, WindowFrom(settings, headers, kFullHd),
+                             world.locale);
+  };
+  auto file = [](const std::vector<std::wstring>& lines) {
+    std::wstring text(1, L'\xFEFF');
+    for (const std::wstring& line : lines) {
+      if (text.size() > 1) text.append(L"\r\n");
+      text.append(line);
+    }
+    return text;
+  };
+
+  std::vector<std::wstring> defaults;
+  for (const KeyCase& k : keys) defaults.push_back(k.key + L"=" + k.default_value);
+  EXPECT_EQ(round_trip(L""), file(defaults));
+  for (std::size_t i = 0; i < std::size(keys); ++i) {
+    SCOPED_TRACE(std::string(keys[i].key.begin(), keys[i].key.end()));
+    std::vector<std::wstring> expected = defaults;
+    expected[i] = keys[i].key + L"=" + keys[i].other_value;
+    EXPECT_EQ(round_trip(file({expected[i]})), file(expected));
+  }
+}
+
 TEST(ConfigurationSaveTest, GeometryFollowsTheWindowState) {
   StoreWorld world;
   const Settings settings = DefaultSettings();

@@ -5,6 +5,7 @@
 
 #include "fakes/fake_collation.h"
 #include "fakes/fake_locale.h"
+#include "ui/model/colour_split.h"
 #include "ui/model/main_list.h"
 
 namespace kelvane {
@@ -56,15 +57,30 @@ std::vector<std::wstring> Numbers(int count) {
   return n;
 }
 
+// The number column as a user reads it, written out (not computed by the rule under test).
+const std::vector<std::wstring> kOneToFour = {L"1", L"2", L"3", L"4"};
+const std::vector<std::wstring> kOneToFive = {L"1", L"2", L"3", L"4", L"5"};
+const std::vector<std::wstring> kOneToNine = {L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9"};
+const std::vector<std::wstring> kPaddedToTen = {L"01", L"02", L"03", L"04", L"05",
+                                                L"06", L"07", L"08", L"09", L"10"};
+
 TEST(MainListNumbers, LeadingZeroFromTenRowsOnAndTheColumnSample) {
-  EXPECT_EQ(Numbers(9), (std::vector<std::wstring>{L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9"}));
-  const auto ten = Numbers(10);
-  EXPECT_EQ(ten.front(), L"01");
-  EXPECT_EQ(ten[8], L"09");
-  EXPECT_EQ(ten[9], L"10");
+  EXPECT_EQ(Numbers(9), kOneToNine);
+  EXPECT_EQ(Numbers(10), kPaddedToTen);
+  EXPECT_EQ(ListFixture::Named(10).Column(1), kPaddedToTen);
   EXPECT_EQ(Numbers(120)[99], L"100");
   EXPECT_EQ(NumberColumnSample(10), L"1000");
   EXPECT_EQ(NumberColumnSample(0), L"000");
+}
+
+TEST(MainListCells, TheTextColourIsTheFontSettingsOnlyWithoutTheAutomaticFont) {
+  ListFixture f = ListFixture::Named(1);
+  f.settings.FontColor = 0x0000FF;  // red, chosen earlier
+  f.settings.AutomaticFont = false;
+  EXPECT_EQ(f.list.TextColour(), 0x0000FF);
+  f.settings.AutomaticFont = true;
+  EXPECT_EQ(f.list.TextColour(), kWindowTextColour);
+  EXPECT_EQ(Settings{}.FontColor, kWindowTextColour);  // the automatic font is the designed one
 }
 
 TEST(MainListCells, RowImageNamesAndDrivePresenceImages) {
@@ -122,13 +138,14 @@ TEST(MainListDelete, SelectionRulesNumbersIndexAndSaves) {
     int row;
     int selection;
     bool narrow;
+    std::vector<std::wstring> numbers;
   };
   const Case cases[] = {
-      {5, 2, 2, false},   // the row at the old index
-      {5, 4, 3, false},   // the last row: the new last row
-      {1, 0, -1, false},  // the only row: no selection
-      {10, 0, 0, true},   // back to nine rows: the number column narrows
-      {11, 3, 3, false},
+      {5, 2, 2, false, kOneToFour},   // the row at the old index
+      {5, 4, 3, false, kOneToFour},   // the last row: the new last row
+      {1, 0, -1, false, {}},          // the only row: no selection
+      {10, 0, 0, true, kOneToNine},   // back to nine rows: the number column narrows
+      {11, 3, 3, false, kPaddedToTen},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.count << " rows, delete " << c.row);
@@ -141,7 +158,7 @@ TEST(MainListDelete, SelectionRulesNumbersIndexAndSaves) {
     EXPECT_EQ(out->narrow_number_column, c.narrow);
     EXPECT_EQ(out->saves, kSaveEntries | kSaveConfiguration);
     EXPECT_EQ(f.list.count(), c.count - 1);
-    EXPECT_EQ(f.Column(1), Numbers(c.count - 1));
+    EXPECT_EQ(f.Column(1), c.numbers);
     EXPECT_TRUE(f.IndexMatches());
   }
   ListFixture f = ListFixture::Named(2);
@@ -227,7 +244,7 @@ TEST(MainListDrag, MoveToShiftsTheRowsBetweenRenumbersAndRebuildsTheIndex) {
   EXPECT_EQ(f.list.MoveTo(1, 7), kSaveEntries | kSaveConfiguration);
   EXPECT_EQ(f.Names(), (std::vector<std::wstring>{L"e0", L"e2", L"e3", L"e4", L"e5", L"e6", L"e7",
                                                   L"e1", L"e8", L"e9"}));
-  EXPECT_EQ(f.Column(1), Numbers(10));
+  EXPECT_EQ(f.Column(1), kPaddedToTen);
   EXPECT_TRUE(f.IndexMatches());
   f.list.MoveTo(9, 0);
   EXPECT_EQ(f.Names().front(), L"e9");
@@ -245,7 +262,7 @@ TEST(MainListSort, ByNameIsCaseInsensitiveStableAndTheCurrentRowFollows) {
   EXPECT_EQ(f.Names(), (std::vector<std::wstring>{L"Alpha", L"alpha", L"Bravo", L"charlie", L"delta"}));
   EXPECT_EQ(f.entries[1].VMName, L"second alpha");  // equal texts keep their order
   EXPECT_EQ(out.current, 4);
-  EXPECT_EQ(f.Column(1), Numbers(5));
+  EXPECT_EQ(f.Column(1), kOneToFive);
   EXPECT_TRUE(f.IndexMatches());
 
   // The second click changes nothing and saves nothing.

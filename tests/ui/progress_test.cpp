@@ -94,5 +94,19 @@ TEST(SureDeleteEntry, AWarningQuestionWithNoAsDefault) {
   EXPECT_EQ(box.owner, 5u);
 }
 
+TEST(UnexpectedError, UnknownErrorWithTheExceptionsTextInAnErrorBox) {
+  Language english;
+  fakes::ScriptedUser user;
+  ShowUnexpectedError(user, english, 5, L"the list menu has no item 999");
+  ShowUnexpectedError(user, english, kNoWindow, L"");
+  const std::wstring unknown =
+      L"unknown error, please report it to the author\r\nwith a complete description of what you're doing.";
+  EXPECT_EQ(user.boxes(),
+            (std::vector<MessageBoxRequest>{
+                {unknown + L"\r\n\r\nthe list menu has no item 999", L"Error", MessageButtons::Ok,
+                 MessageIcon::Error, 1, 5},
+                {unknown, L"Error", MessageButtons::Ok, MessageIcon::Error, 1, kNoWindow}}));
+}
+
 }  // namespace
 }  // namespace kelvane

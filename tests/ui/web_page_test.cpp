@@ -24,7 +24,7 @@ TEST(OpenWebPage, OpensTheFirstPageThatAnswersWithAFullProbe) {
   EXPECT_TRUE(w.Open());
   EXPECT_EQ(w.internet.opened(), std::vector<std::wstring>{kPages[0]});
   EXPECT_EQ(w.internet.probed(), std::vector<std::wstring>{kPages[0]});
-  EXPECT_EQ(w.internet.last_agent(), L"Kelvane");
+  EXPECT_EQ(w.internet.last_agent(), L"Kelvane 1.51");  // the application title, with the version
   EXPECT_EQ(w.internet.last_owner(), 42u);
   EXPECT_TRUE(w.user.boxes().empty());
 }

@@ -22,6 +22,15 @@ std::wstring ClassOf(HWND w) {
 
 // Timer ids are process-wide; the map lets the static callback find its answerer.
 thread_local std::map<UINT_PTR, BoxAnswerer*> g_answerers;
+// The filters of this thread's live MessageFilter objects, newest last.
+thread_local std::vector<std::function<bool(MSG&)>*> g_filters;
+
+bool Filtered(MSG& msg) {
+  for (auto* filter : g_filters) {
+    if ((*filter)(msg)) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -88,12 +97,19 @@ void PumpMessages(DWORD ms) {
   do {
     MSG msg;
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (Filtered(msg)) continue;
       ::TranslateMessage(&msg);
       ::DispatchMessageW(&msg);
     }
     if (ms) ::Sleep(5);
   } while (static_cast<int>(end - ::GetTickCount()) > 0);
 }
+
+MessageFilter::MessageFilter(std::function<bool(MSG&)> filter) : filter_(std::move(filter)) {
+  g_filters.push_back(&filter_);
+}
+
+MessageFilter::~MessageFilter() { std::erase(g_filters, &filter_); }
 
 void PressKey(HWND target, UINT vk, unsigned modifiers) {
   BYTE state[256] = {};

@@ -51,6 +51,20 @@ HWND FindThreadDialog();
 // Handles every pending message of this thread; then waits `ms` more while still pumping.
 void PumpMessages(DWORD ms = 0);
 
+// While it lives, PumpMessages (and so PressKey) offers each message to `filter` before
+// translating and dispatching it, as a window's own message loop does (the main window's key
+// translation, say); a filter that returns true has used the message.
+class MessageFilter {
+ public:
+  explicit MessageFilter(std::function<bool(MSG&)> filter);
+  ~MessageFilter();
+  MessageFilter(const MessageFilter&) = delete;
+  MessageFilter& operator=(const MessageFilter&) = delete;
+
+ private:
+  std::function<bool(MSG&)> filter_;
+};
+
 // Presses a key on `target` (WM_KEYDOWN/WM_KEYUP, or the WM_SYS* pair with Alt), with the
 // keyboard state of Ctrl, Shift and Alt set so that accelerators and GetKeyState see them.
 enum Modifier : unsigned { kNone = 0, kCtrl = 1, kShift = 2, kAlt = 4 };

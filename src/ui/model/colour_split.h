@@ -22,6 +22,9 @@ std::pair<Rgb, Rgb> SplitColour(Rgb colour, int amount);
 // low byte the system colour index) resolved by `system_colour` (GetSysColor, 0x00BBGGRR).
 Rgb ResolveColour(std::int32_t colour, const std::function<std::uint32_t(int)>& system_colour);
 
+// The system's window-text colour as the settings store it: the automatic font's colour.
+inline constexpr std::int32_t kWindowTextColour = -16777208;
+
 // Text colour amount and row shade amount.
 inline constexpr int kTextSplitAmount = 40;
 inline constexpr int kRowSplitAmount = 8;

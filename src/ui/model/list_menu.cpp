@@ -1,5 +1,8 @@
 #include "ui/model/list_menu.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace kelvane {
 namespace {
 
@@ -8,40 +11,41 @@ struct Twin {
   MainCommand twin;
 };
 constexpr std::array<Twin, 4> kTwins{{
-    {kMmEdit, kMmEditH},
-    {kMmDelete, kMmDeleteH},
-    {kMmMoveUp, kMmMoveUpH},
-    {kMmMoveDown, kMmMoveDownH},
+    {kMenuEdit, kTwinEdit},
+    {kMenuDelete, kTwinDelete},
+    {kMenuMoveUp, kTwinMoveUp},
+    {kMenuMoveDown, kTwinMoveDown},
 }};
 
 }  // namespace
 
 ListMenu::ListMenu()
     : items_{
-          {kMmAdd, Shortcut::Insert},
-          {kMmEdit, Shortcut::E},
-          {kMmDelete, Shortcut::Delete},
-          {kMmMoveUp, Shortcut::AltUp},
-          {kMmMoveDown, Shortcut::AltDown},
-          {kMmEditH, std::nullopt, false, false},
-          {kMmDeleteH, std::nullopt, false, false},
-          {kMmMoveUpH, std::nullopt, false, false},
-          {kMmMoveDownH, std::nullopt, false, false},
-          {kMmDown, Shortcut::Down, false},
-          {kMmUp, Shortcut::Up, false},
-          {kMmEnter, Shortcut::Enter, false},
-          {kMmEsc, Shortcut::Esc, false},
-          {kMmNumPlus, Shortcut::NumPlus, false},
-          {kMmHelp, Shortcut::F1, false},
-          {kMmOptions, Shortcut::CtrlP, false},
-          {kMmRefresh, Shortcut::F5},
+          {kMenuAdd, Shortcut::Insert},
+          {kMenuEdit, Shortcut::E},
+          {kMenuDelete, Shortcut::Delete},
+          {kMenuMoveUp, Shortcut::AltUp},
+          {kMenuMoveDown, Shortcut::AltDown},
+          {kTwinEdit, std::nullopt, false, false},
+          {kTwinDelete, std::nullopt, false, false},
+          {kTwinMoveUp, std::nullopt, false, false},
+          {kTwinMoveDown, std::nullopt, false, false},
+          {kKeySelectNext, Shortcut::Down, false},
+          {kKeySelectPrevious, Shortcut::Up, false},
+          {kKeyStart, Shortcut::Enter, false},
+          {kKeyExit, Shortcut::Esc, false},
+          {kKeyAdd, Shortcut::NumPlus, false},
+          {kKeyHelp, Shortcut::F1, false},
+          {kKeyOptions, Shortcut::CtrlP, false},
+          {kMenuRefresh, Shortcut::F5},
       } {}
 
 ListMenuItem& ListMenu::at(MainCommand command) {
   for (ListMenuItem& i : items_) {
     if (i.command == command) return i;
   }
-  return items_.front();
+  // A wrong identifier must not act on another item.
+  throw std::out_of_range("the list menu has no item " + std::to_string(command));
 }
 
 const ListMenuItem& ListMenu::item(MainCommand command) const {
@@ -72,7 +76,7 @@ void ListMenu::DisableRowItems() {
   }
 }
 
-void ListMenu::RemoveEscapeShortcut() { at(kMmEsc).shortcut.reset(); }
+void ListMenu::RemoveEscapeShortcut() { at(kKeyExit).shortcut.reset(); }
 
 std::vector<Accelerator> ListMenu::Accelerators() const {
   std::vector<Accelerator> keys;
@@ -80,13 +84,6 @@ std::vector<Accelerator> ListMenu::Accelerators() const {
     if (i.enabled && i.shortcut) keys.push_back({*i.shortcut, i.command});
   }
   return keys;
-}
-
-MainCommand ActionOf(MainCommand command) {
-  for (const Twin& t : kTwins) {
-    if (command == t.twin) return t.item;
-  }
-  return command;
 }
 
 }  // namespace kelvane

@@ -31,6 +31,7 @@ class ListMenu {
   ListMenu();
 
   const std::vector<ListMenuItem>& items() const { return items_; }
+  // The item of `command`; std::out_of_range when the menu has none.
   const ListMenuItem& item(MainCommand command) const;
 
   // A row is under the pointer: the visible row items take their shortcuts back.
@@ -48,8 +49,5 @@ class ListMenu {
 
   std::vector<ListMenuItem> items_;
 };
-
-// The action a list menu command stands for (a twin acts as its visible item).
-MainCommand ActionOf(MainCommand command);
 
 }  // namespace kelvane

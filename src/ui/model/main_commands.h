@@ -1,7 +1,7 @@
 #pragma once
 // Identifiers of the main window's controls and commands: buttons, list menu items (with their
-// hidden twins that carry shortcuts) and header menu items. One WM_COMMAND handler dispatches
-// them all.
+// hidden twins and the hidden items that only carry a key) and header menu items, and the
+// action each command stands for. One WM_COMMAND handler dispatches them all.
 namespace kelvane {
 
 enum MainCommand : unsigned {
@@ -13,27 +13,29 @@ enum MainCommand : unsigned {
   kIdOptions,
   kIdExit,
 
-  // List menu pmVMs.
-  kMmAdd = 200,
-  kMmEdit,
-  kMmDelete,
-  kMmMoveUp,
-  kMmMoveDown,
-  kMmEditH,
-  kMmDeleteH,
-  kMmMoveUpH,
-  kMmMoveDownH,
-  kMmDown,
-  kMmUp,
-  kMmEnter,
-  kMmEsc,
-  kMmNumPlus,
-  kMmHelp,
-  kMmOptions,
-  kMmRefresh,
+  // The list menu's visible items.
+  kMenuAdd = 200,
+  kMenuEdit,
+  kMenuDelete,
+  kMenuMoveUp,
+  kMenuMoveDown,
+  // Their hidden twins: they carry the row items' keys while those items are greyed.
+  kTwinEdit,
+  kTwinDelete,
+  kTwinMoveUp,
+  kTwinMoveDown,
+  // Hidden items that only carry a key.
+  kKeySelectNext,      // Down
+  kKeySelectPrevious,  // Up
+  kKeyStart,           // Enter
+  kKeyExit,            // Esc
+  kKeyAdd,             // numeric-keypad +
+  kKeyHelp,            // F1
+  kKeyOptions,         // Ctrl+P
+  kMenuRefresh,
 
-  // Header menu pmHeaders: item i stands for the column with tag i.
-  kMmHeaderFirst = 300,  // mmCrt, mmName, mmVMName, mmDrive, mmSecondDrive
+  // Header menu: item i stands for the column with tag i.
+  kHeaderMenuFirst = 300,
 };
 
 // Commands appended to the system menu.
@@ -43,5 +45,25 @@ enum SystemCommand : unsigned {
   kSysDownload = 1027,
   kSysHelp = 1028,
 };
+
+// What a command does: a button, its menu item, the item's twin and its key share one action.
+enum class MainAction {
+  Start,
+  Add,
+  Edit,
+  Delete,
+  Options,
+  Exit,
+  MoveUp,
+  MoveDown,
+  SelectNext,
+  SelectPrevious,
+  Help,
+  Refresh,
+};
+
+// The action of a button, list menu item or key command. Any other identifier (a header menu
+// item included) is a fault of the caller: std::out_of_range, never a guess.
+MainAction ActionOf(MainCommand command);
 
 }  // namespace kelvane

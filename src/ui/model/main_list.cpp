@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "ui/model/colour_split.h"
+
 namespace kelvane {
 
 MainList::MainList(EntryList& entries, DriveNameIndex& index, const Settings& settings,
@@ -14,6 +16,10 @@ MainList::MainList(EntryList& entries, DriveNameIndex& index, const Settings& se
 int MainList::ColumnOfTag(int tag) const {
   const auto it = std::find(columns_.begin(), columns_.end(), tag);
   return it == columns_.end() ? -1 : static_cast<int>(it - columns_.begin());
+}
+
+std::int32_t MainList::TextColour() const {
+  return settings_.AutomaticFont ? kWindowTextColour : settings_.FontColor;
 }
 
 ListCell MainList::Cell(int row, int column) const {

@@ -2,6 +2,7 @@
 // The main list's model: the entries in list order, the columns the list shows, and every
 // action that changes the rows (delete, move, drag, sort, show and hide columns). The window
 // mirrors it and saves the files each action names.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,9 @@ class MainList {
   bool NumberColumnFirst() const { return columns_.size() > 1 && columns_[1] == kNumberTag; }
 
   ListCell Cell(int row, int column) const;
+  // The colour of the list's text: the Font setting's, or the automatic font's while
+  // AutomaticFont is on (a colour chosen earlier stays stored but no longer tints the list).
+  std::int32_t TextColour() const;
   int RowImageOf(int row) const;
 
   // The columns from the header items that are ticked and visible, in item order.

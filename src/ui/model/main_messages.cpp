@@ -14,6 +14,20 @@ bool AskSureDeleteEntry(MessageBoxes& boxes, const Language& language, WindowHan
   return boxes.Show(box) == MessageResult::Yes;
 }
 
+void ShowUnexpectedError(MessageBoxes& boxes, const Language& language, WindowHandle owner,
+                         const std::wstring& detail) {
+  MessageBoxRequest box;
+  box.text = language.GetLangText(
+      LangSection::Main, {"Messages", "UnknownError"},
+      "unknown error, please report it to the author\r\nwith a complete description of what you're doing.");
+  if (!detail.empty()) box.text += L"\r\n\r\n" + detail;
+  box.caption = language.GetLangText(LangSection::MessagesType, {"Error"}, "Error");
+  box.buttons = MessageButtons::Ok;
+  box.icon = MessageIcon::Error;
+  box.owner = owner;
+  boxes.Show(box);
+}
+
 bool ShowInformation(InfoDialog& dialog, const Language& language, LangSection section,
                      std::initializer_list<std::string_view> path, std::string_view fallback,
                      WindowHandle centre_on) {

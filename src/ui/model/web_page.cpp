@@ -24,7 +24,8 @@ bool OpenWebPage(WindowHandle owner, const std::vector<std::wstring>& addresses,
     Warn(boxes, language, owner, "NoInternet", "No internet connection detected !");
     return false;
   }
-  const std::wstring agent(kApplicationTitle);
+  // The probe names itself as the window does, with the version.
+  const std::wstring agent(kFullTitle);
   for (const std::wstring& address : addresses) {
     const auto read = internet.ReadPageStart(agent, address, kPageProbeBytes);
     if (!read || *read != kPageProbeBytes) continue;

@@ -48,6 +48,24 @@ TEST(ProgramProcess, SecondStartBringsTheFirstForwardAndTouchesNoFile) {
   EXPECT_EQ(first.WaitExit(20000), 0u);
 }
 
+TEST(ProgramProcess, SecondStartRestoresAMinimizedFirstInstance) {
+  const std::wstring exe = testkit::CopyProgram(L"kvminimized.exe");
+  ChildProcess first(exe);
+  HWND first_main = testkit::WaitForWindow(first.id(), L"TfrmMain", 20000);
+  ASSERT_NE(first_main, nullptr);
+  ::ShowWindow(first_main, SW_MINIMIZE);
+  ASSERT_TRUE(::IsIconic(first_main));
+
+  ChildProcess second(exe);
+  EXPECT_EQ(second.WaitExit(20000), 0u);
+  EXPECT_FALSE(::IsIconic(first_main));
+  EXPECT_TRUE(::IsWindowVisible(first_main));
+  EXPECT_EQ(::GetForegroundWindow(), first_main);
+
+  ::PostMessageW(first_main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(first.WaitExit(20000), 0u);
+}
+
 TEST(ProgramProcess, StartsWithoutADataFolderAndCreatesItOnlyWhenSaving) {
   // A program name of its own, so that no earlier run left a data folder behind.
   const std::wstring stem = L"kvfresh" + std::to_wstring(::GetCurrentProcessId()) + L"-" +

@@ -87,7 +87,7 @@ TEST_F(Win32DiskTest, OpensAndQueriesDriveZero) {
     EXPECT_NE(last_system_error, 0u);
     EXPECT_FALSE(win32::Win32ErrorTexts().Text(last_system_error).empty());
   }
-  EXPECT_EQ(GetDriveDisplayName(std::move(drive), host).has_value(), length > 0);
+  EXPECT_EQ(GetDriveDisplayName(std::move(drive), host).DisplayName().has_value(), length > 0);
 }
 
 TEST_F(Win32DiskTest, MissingDrivesAndNoDriveFailCleanly) {

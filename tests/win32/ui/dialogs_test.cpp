@@ -5,6 +5,8 @@
 #include "gui_test_kit.h"
 #include "lang/language.h"
 #include "platform/win32/desktop_win32.h"
+#include "platform/win32/message_box_win32.h"
+#include "ui/fault_report.h"
 #include "ui/info_mess_form.h"
 #include "ui/progress_form.h"
 
@@ -14,6 +16,8 @@ namespace {
 struct Dialogs {
   Language english;
   win32::Win32Desktop desktop;
+  win32::Win32MessageBoxes boxes;
+  FaultReport faults{boxes, english};
   Dialogs() {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&controls);
@@ -28,7 +32,7 @@ std::wstring TextOf(HWND w) {
 
 TEST(ProgressDialog, ButtonEnterAndEscCancelTheCloseBoxOnlyHides) {
   Dialogs d;
-  ProgressForm form(::GetModuleHandleW(nullptr), d.english, d.desktop);
+  ProgressForm form(::GetModuleHandleW(nullptr), d.english, d.desktop, d.faults);
   {
     ProgressWait wait(form);
     wait.Show(L"Trying to lock volume 'E:' on \"SanDisk Cruzer Blade, 16 GB\"...", L"Cancel (unsafe)", 40);
@@ -93,7 +97,7 @@ TEST(InformationDialog, CentredOnTheGivenWindowAndReturnsTheCheckBox) {
   Dialogs d;
   HWND owner = ::CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP | WS_VISIBLE, 200, 150, 771, 246, nullptr,
                                  nullptr, nullptr, nullptr);
-  InfoMessForm form(::GetModuleHandleW(nullptr), d.desktop);
+  InfoMessForm form(::GetModuleHandleW(nullptr), d.desktop, d.faults);
   InfoRequest request;
   request.caption = L"Information";
   request.ok_caption = L"OK";
@@ -111,6 +115,50 @@ TEST(InformationDialog, CentredOnTheGivenWindowAndReturnsTheCheckBox) {
   EXPECT_GT(r.right - r.left, 300);  // wider than designed for this message
   EXPECT_TRUE(::IsWindowEnabled(owner));
   ::DestroyWindow(owner);
+}
+
+// Moves the pointer away, takes the activation to another window and gives it back to the
+// information dialog of this thread; notes where the pointer is then, and presses OK.
+struct Reactivation {
+  static inline HWND other = nullptr;
+  static inline POINT pointer{};
+  static inline RECT ok{};
+  static inline bool done = false;
+  static void CALLBACK Poll(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND w = ::FindWindowW(L"TfrmInfoMess", nullptr);
+    if (!w || !::IsWindowVisible(w)) return;
+    ::KillTimer(nullptr, id);
+    ::SetActiveWindow(other);
+    ::SetCursorPos(3, 3);
+    ::SetActiveWindow(w);
+    ::GetCursorPos(&pointer);
+    ::GetWindowRect(::GetDlgItem(w, IDOK), &ok);
+    done = true;
+    ::SendMessageW(::GetDlgItem(w, IDOK), BM_CLICK, 0, 0);
+  }
+};
+
+TEST(InformationDialog, EveryActivationPutsThePointerOnOkWhenTheUserAskedForIt) {
+  Dialogs d;
+  BOOL snap_before = FALSE;
+  ::SystemParametersInfoW(SPI_GETSNAPTODEFBUTTON, 0, &snap_before, 0);
+  if (!::SystemParametersInfoW(SPI_SETSNAPTODEFBUTTON, TRUE, nullptr, 0)) GTEST_SKIP() << "no snap setting";
+  Reactivation::other = ::CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 900, 700, 50, 50,
+                                          nullptr, nullptr, nullptr, nullptr);
+  InfoMessForm form(::GetModuleHandleW(nullptr), d.desktop, d.faults);
+  InfoRequest request;
+  request.caption = L"Information";
+  request.ok_caption = L"OK";
+  request.message = L"Click on OK to continue...";
+  request.check_caption = L"Don't show this next time";
+  ::SetTimer(nullptr, 0, 100, &Reactivation::Poll);
+  form.ShowModal(request);
+  ::SystemParametersInfoW(SPI_SETSNAPTODEFBUTTON, snap_before, nullptr, 0);
+  ::DestroyWindow(Reactivation::other);
+  ASSERT_TRUE(Reactivation::done);
+  const RECT& ok = Reactivation::ok;
+  EXPECT_NEAR(Reactivation::pointer.x, (ok.left + ok.right) / 2, 1);
+  EXPECT_NEAR(Reactivation::pointer.y, (ok.top + ok.bottom) / 2, 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "gui_test_kit.h"
+#include "ui/model/colour_split.h"
 #include "ui_fixture.h"
 
 namespace kelvane {
@@ -125,10 +126,10 @@ TEST(MainWindow, KeyboardMenuGreysTheRowItemsWhileTheirShortcutsStillAct) {
   SelectRow(p.list(), 4);
   ::SetTimer(nullptr, 0, 200, &CloseMenu);
   ::SendMessageW(p.list(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(p.list()), MAKELPARAM(-1, -1));
-  for (UINT item : {kMmEdit, kMmDelete, kMmMoveUp, kMmMoveDown}) {
+  for (UINT item : {kMenuEdit, kMenuDelete, kMenuMoveUp, kMenuMoveDown}) {
     EXPECT_TRUE(::GetMenuState(p.form.list_popup(), item, MF_BYCOMMAND) & MF_GRAYED) << item;
   }
-  EXPECT_FALSE(::GetMenuState(p.form.list_popup(), kMmAdd, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_FALSE(::GetMenuState(p.form.list_popup(), kMenuAdd, MF_BYCOMMAND) & MF_GRAYED);
 
   testkit::PressKey(p.list(), VK_DOWN, testkit::kAlt);
   EXPECT_EQ(Column(p.list(), 2)[5], L"FreeDOS tools");
@@ -143,16 +144,16 @@ TEST(MainWindow, HidingAColumnKeepsItsWidthAndShowingItRestoresIt) {
   HWND header = ListView_GetHeader(p.list());
   ASSERT_EQ(Header_GetItemCount(header), 5);
   ListView_SetColumnWidth(p.list(), 4, 180);
-  testkit::SendCommand(p.main(), kMmHeaderFirst + 3);
+  testkit::SendCommand(p.main(), kHeaderMenuFirst + 3);
   EXPECT_EQ(Header_GetItemCount(header), 4);
   EXPECT_FALSE(p.data.headers()[3].Checked);
   EXPECT_EQ(p.data.headers()[3].Tag, 180);
-  testkit::SendCommand(p.main(), kMmHeaderFirst + 3);
+  testkit::SendCommand(p.main(), kHeaderMenuFirst + 3);
   ASSERT_EQ(Header_GetItemCount(header), 5);
   EXPECT_TRUE(p.data.headers()[3].Checked);
   EXPECT_EQ(Column(p.list(), 4)[1], L"Samsung T7, 500 GB");
   // The second drive is not offered while its option is off.
-  testkit::SendCommand(p.main(), kMmHeaderFirst + 4);
+  testkit::SendCommand(p.main(), kHeaderMenuFirst + 4);
   EXPECT_EQ(Header_GetItemCount(header), 5);
 }
 
@@ -176,6 +177,103 @@ TEST(MainWindow, SortingByNameAndEscapeFollowsItsSetting) {
   HWND main = q.main();
   testkit::PressKey(q.list(), VK_ESCAPE);
   EXPECT_FALSE(::IsWindow(main));
+}
+
+bool ListNeedsPaint(HWND list) { return ::GetUpdateRect(list, nullptr, FALSE) != FALSE; }
+
+TEST(MainWindow, TheListRepaintsOnActivationAndModalChangesButNotWhenTheLoopIsIdle) {
+  UiProgram p(TenEntries());
+  // A popup menu's loop sends WM_ENTERIDLE whenever its queue is empty: no repaint for it (on
+  // Windows a repaint empties the queue again; Wine's loop sends it only once, so only this
+  // direct check can show it).
+  ::ValidateRect(p.list(), nullptr);
+  ::SendMessageW(p.main(), WM_ENTERIDLE, MSGF_MENU, 0);
+  EXPECT_FALSE(ListNeedsPaint(p.list()));
+
+  // A modal box or dialog disables its owner while it runs and enables it at the end.
+  for (BOOL enable : {FALSE, TRUE}) {
+    ::ValidateRect(p.list(), nullptr);
+    ::EnableWindow(p.main(), enable);
+    EXPECT_TRUE(ListNeedsPaint(p.list())) << enable;
+  }
+  // Deactivation and activation.
+  HWND other = ::CreateWindowExW(0, L"STATIC", L"other", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr,
+                                 nullptr);
+  ::ShowWindow(other, SW_SHOWNA);
+  ::SetActiveWindow(p.main());
+  for (HWND active : {other, p.main()}) {
+    ::ValidateRect(p.list(), nullptr);
+    ::SetActiveWindow(active);
+    EXPECT_TRUE(ListNeedsPaint(p.list()));
+  }
+  ::DestroyWindow(other);
+}
+
+// The text colour of the first column's cells as the list's custom drawing sets it.
+COLORREF DrawnTextColour(UiProgram& p) {
+  NMLVCUSTOMDRAW draw{};
+  draw.nmcd.hdr.hwndFrom = p.list();
+  draw.nmcd.hdr.idFrom = kIdList;
+  draw.nmcd.hdr.code = NM_CUSTOMDRAW;
+  draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+  draw.iSubItem = 1;
+  ::SendMessageW(p.main(), WM_NOTIFY, kIdList, reinterpret_cast<LPARAM>(&draw));
+  return draw.clrText;
+}
+
+TEST(MainWindow, TheListsTextColourFollowsTheAutomaticFont) {
+  UiProgram p(TenEntries());
+  Settings& s = p.data.settings();
+  s.AutomaticFont = false;
+  s.FontColor = kWindowTextColour;
+  const COLORREF window_text = DrawnTextColour(p);
+  s.FontColor = 0x0000FF;  // red, chosen in the options
+  const COLORREF chosen = DrawnTextColour(p);
+  EXPECT_NE(chosen, window_text);
+  s.AutomaticFont = true;  // back to the automatic font: the red stays stored but not shown
+  EXPECT_EQ(DrawnTextColour(p), window_text);
+}
+
+TEST(MainWindow, AFaultInAWindowProcedureIsShownAndTheProgramGoesOnWithItsEntries) {
+  UiProgram p(TenEntries());
+  {
+    testkit::BoxAnswerer answer(IDOK);
+    testkit::SendCommand(p.main(), 999);  // a command nobody defined: a fault of the program
+    testkit::PumpMessages(100);
+    ASSERT_TRUE(answer.answered());
+    EXPECT_EQ(answer.box().caption, L"Error");
+    EXPECT_EQ(answer.box().text.rfind(L"unknown error, please report it to the author", 0), 0u);
+    EXPECT_NE(answer.box().text.find(L"999"), std::wstring::npos) << answer.box().text;
+    EXPECT_EQ(answer.box().owner, p.main());
+  }
+  // Still running: the keys act, and closing saves every entry.
+  ::SetFocus(p.list());
+  SelectRow(p.list(), 0);
+  testkit::PressKey(p.list(), VK_DOWN, testkit::kAlt);
+  EXPECT_EQ(Column(p.list(), 2)[1], L"Debian live");
+  HWND main = p.main();
+  testkit::SendCommand(main, kIdExit);
+  EXPECT_FALSE(::IsWindow(main));
+  const EntryList saved = p.SavedEntries();
+  ASSERT_EQ(saved.size(), 10u);
+  EXPECT_EQ(saved[1].Name, L"Debian live");
+}
+
+TEST(MainWindow, ClosingSavesTheEntriesFileFirstThenTheConfigurationFile) {
+  UiProgram p(TenEntries());
+  p.data.entries()[0].Name = L"Changed in memory";  // so that closing has entries to write
+  p.files.created.clear();
+  testkit::SendCommand(p.main(), kIdExit);
+  std::vector<std::wstring> order;
+  for (const std::wstring& path : p.files.created) {
+    // A save may write a temporary file beside its data file first; the name starts alike.
+    const std::wstring file = path.rfind(p.state.entries_file, 0) == 0         ? L"entries"
+                              : path.rfind(p.state.configuration_file, 0) == 0 ? L"configuration"
+                                                                               : path;
+    if (order.empty() || order.back() != file) order.push_back(file);
+  }
+  EXPECT_EQ(order, (std::vector<std::wstring>{L"entries", L"configuration"}));
+  EXPECT_EQ(p.SavedEntries()[0].Name, L"Changed in memory");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/program_data.h"
+#include "gui_test_kit.h"
+#include "platform/win32/file_system_win32.h"
 #include "ui/main_form.h"
 #include "ui/win32_services.h"
 
@@ -14,12 +16,26 @@ namespace kelvane::testing_ui {
 // Ten entries: both types, drives present, absent and none.
 EntryList TenEntries();
 
+// The real file system, noting every file created for writing (a save's first step).
+struct RecordedFiles : win32::Win32FileSystem {
+  std::vector<std::wstring> created;
+  using FileSystem::CreateForWriting;
+  FileOpenResult CreateForWriting(const std::wstring& path, CreateOptions options) override {
+    created.push_back(path);
+    return Win32FileSystem::CreateForWriting(path, options);
+  }
+};
+
 struct UiProgram {
   Win32Services os;
+  RecordedFiles files;
+  ProgramDataServices services{files, os.boxes, os.error_texts, os.locale, os.fonts, os.resources, os.disks};
   StartupState state;
   std::wstring folder;
-  ProgramData data{os.data, state};
+  ProgramData data{services, state};
   MainForm form{::GetModuleHandleW(nullptr), os.startup, data, os.boxes};
+  // The keys go through the window's own translation, as in the program's message loop.
+  testkit::MessageFilter keys{[this](MSG& msg) { return form.TranslateKeys(msg); }};
 
   // Writes `entries` as the entries file, creates and shows the window.
   explicit UiProgram(const EntryList& entries);
