@@ -66,6 +66,9 @@ class MainForm : public MainWindowPort {
   HWND list() const { return list_view_.handle(); }
   HWND button(MainCommand id) const { return ::GetDlgItem(main_.get(), id); }
   ProgramData& data() { return data_; }
+  // What start-up fixed (set by Create): VirtualBox's files and version, LastSessionEnd, the
+  // system's OK caption.
+  StartupState& startup_state() { return *state_; }
   MainList& model() { return model_; }
   const ListMenu& list_menu() const { return list_menu_; }
   // The popup menus, for tests that look at them.
