@@ -5,6 +5,9 @@
 // released, drive marks refreshed after a device change and the main window shown again.
 #include <cstdint>
 
+#include <optional>
+#include <string>
+
 #include "drives/volumes.h"
 #include "lang/language.h"
 #include "platform/cdrom_drives.h"
@@ -18,6 +21,7 @@
 #include "platform/message_box.h"
 #include "platform/processes.h"
 #include "platform/progress.h"
+#include "qemu/uefi_firmware.h"
 #include "store/drive_name_index.h"
 #include "store/settings.h"
 #include "store/vm_entry.h"
@@ -40,7 +44,7 @@ struct StartServices {
   MessageBoxes& boxes;
   const ErrorTexts& error_texts;
   const Locale& locale;
-  const FileSystem& files;
+  FileSystem& files;  // the UEFI variable stores are copied through it
   Clock& clock;
   const FileVersions& file_versions;
   Processes& processes;
@@ -59,6 +63,8 @@ struct StartData {
   std::uint32_t& last_system_error;  // LastSystemError
   // DeviceChangeNoted: a drive arrived or left while the main window was hidden.
   bool& device_change_noted;
+  // The entries file's folder, which holds the UEFI entries' variable stores.
+  std::wstring data_folder;
 };
 
 // The state of one Start.
@@ -67,6 +73,7 @@ struct StartSession {
   DriveNumber second;
   bool VolumesPrepared = false;
   VolumeList volumes;
+  std::optional<UefiFirmware> uefi;  // a UEFI entry's firmware, checked before anything else
 };
 
 // What a type's sequence works with.

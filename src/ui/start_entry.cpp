@@ -66,7 +66,7 @@ void StartSelectedEntry(MainForm& form, int row) {
                    file_versions, processes, clipboard,    cdrom_drives,  progress};
   StartData start_data{data.entries(),     data.index(),       data.settings(),
                        data.language(),    data.system_drive(), data.last_system_error(),
-                       data.device_change_noted()};
+                       data.device_change_noted(), data.data_folder()};
   MainStartWindow window(form);
   RunStartFrame(os, start_data, window, row);
 }
