@@ -9,25 +9,34 @@
 namespace kelvane {
 namespace {
 
-// One refusal: its key in section Main, its key in section AddEdit, the English text.
-struct Refusal {
-  std::string_view main_key;
-  std::string_view editor_key;
+// One refusal: its key and English text in section Main and in section AddEdit.
+struct Text {
+  std::string_view key;
   std::string_view english;
 };
+struct Refusal {
+  Text main;
+  Text editor;
+};
 
-constexpr Refusal kJustOneItem{"JustOneItem", "JustOneItem", "Just one item at a time !"};
-constexpr Refusal kNotADriveRoot{"NotVolDrive", "NotAVolOrDrive", "Not a volume or drive !"};
-constexpr Refusal kNotRemovableOrFixed{"NotRemFixedLocalDrive", "NotADrive",
-                                       "This is not a removable or fixed local drive !"};
-constexpr Refusal kVolumeNotAccessible{"ErrorAccessVolDrive", "ErrorAccessVolume",
-                                       "Error accessing the volume on drive !\r\n\r\nSystem message: %s"};
-constexpr Refusal kNotUsb{"NotUSBDrive", "NotUSB", "This is not a USB drive !"};
-constexpr Refusal kNoDriveNumber{"ErrorGetDriveNr", "ErrorDriveNumber",
-                                 "Error getting the drive number !\r\n\r\nSystem message: %s"};
-constexpr Refusal kSystemDrive{"CantUseOSDrive", "CantUseOSDrive", "This is the OS drive, can't use !"};
-constexpr Refusal kDriveNotAccessible{"ErrorAccessDrive", "ErrorAccessDrive",
-                                      "Error accessing the drive !\r\n\r\nSystem message: %s"};
+constexpr Refusal kJustOneItem{{"JustOneItem", "Just one item at a time !"},
+                               {"JustOneItem", "Just one item at a time !"}};
+constexpr Refusal kNotADriveRoot{{"NotVolDrive", "Not a volume or drive !"},
+                                 {"NotAVolOrDrive", "Not a volume or drive !"}};
+constexpr Refusal kNotRemovableOrFixed{{"NotRemFixedLocalDrive", "This is not a removable or fixed local drive !"},
+                                       {"NotADrive", "This is not a removable or fixed local drive !"}};
+constexpr Refusal kVolumeNotAccessible{
+    {"ErrorAccessVolDrive", "Error accessing the volume on drive !\r\n\r\nSystem message: %s"},
+    {"ErrorAccessVolume", "Error accessing the volume on drive !\r\n\r\nSystem message: %s"}};
+constexpr Refusal kNotUsb{{"NotUSBDrive", "This is not a USB drive !"}, {"NotUSB", "This is not a USB drive !"}};
+constexpr Refusal kNoDriveNumber{
+    {"ErrorGetDriveNr", "Error getting the drive number !\r\n\r\nSystem message: %s"},
+    {"ErrorDriveNumber", "Error getting the drive number !\r\n\r\nSystem message: %s"}};
+constexpr Refusal kSystemDrive{{"CantUseOSDrive", "This is the OS drive, can't use !"},
+                               {"CantUseOSDrive", "This is the OS drive, can't use !"}};
+constexpr Refusal kDriveNotAccessible{
+    {"ErrorAccessDrive", "Error accessing the drive !\r\n\r\nSystem message: %s"},
+    {"ErrorAccessDrive", "Error accessing the drive !\r\n\r\nSystem message: %s"}};
 
 // ERROR_INVALID_PARAMETER: what opening a drive number outside the byte range would give.
 constexpr std::uint32_t kErrorInvalidParameter = 87;
@@ -36,14 +45,14 @@ std::nullopt_t Refuse(const Refusal& refusal, DropReceiver receiver, DropCheckCo
                       std::optional<std::uint32_t> error = std::nullopt) {
   const bool main = receiver == DropReceiver::MainWindow;
   const LangSection section = main ? LangSection::Main : LangSection::AddEdit;
-  const std::string_view key = main ? refusal.main_key : refusal.editor_key;
+  const Text& text = main ? refusal.main : refusal.editor;
   MessageBoxRequest request;
   if (error) {
     context.host.last_system_error = *error;
-    request.text = context.language.GetLangTextFmt(section, {"Messages", key}, refusal.english,
+    request.text = context.language.GetLangTextFmt(section, {"Messages", text.key}, text.english,
                                                    {context.error_texts.Text(*error)});
   } else {
-    request.text = context.language.GetLangText(section, {"Messages", key}, refusal.english);
+    request.text = context.language.GetLangText(section, {"Messages", text.key}, text.english);
   }
   request.caption = context.language.GetLangText(LangSection::MessagesType, {"Warning"}, "Warning");
   request.buttons = MessageButtons::Ok;

@@ -153,7 +153,7 @@ struct StartRoom {
   StartServices os{room,      user,     error_texts, locale, files, clock, versions,
                    processes, clipboard, cdroms,      progress};
   StartData data{entries, index, settings, language, DriveNumber(0), last_system_error,
-                 device_change_noted};
+                 device_change_noted, {}};
 };
 
 class StartRoomTest : public ::testing::Test, public StartRoom {

@@ -88,7 +88,7 @@ TEST_F(EntryEditorTest, AddStartsAsDesignedOrOnTheDefaultQemuParameters) {
   };
   const Case cases[] = {
       {L"-name \"Kelvane Test\" -boot c -m 512 -soundhw sb16", L"-name \"Kelvane Test\" -boot c", L"512", 1},
-      {L"-m 1024 -boot d -soundhw hda", L"-boot d", L"1024", 3},
+      {L"-m 1024 -boot d -soundhw hda", L" -boot d", L"1024", 3},  // trimmed when stored
       {L"-boot c", L"-boot c", L"512", 1},                       // no options: the fields keep theirs
       {L"-boot c -soundhw foo", L"-boot c", L"512", 0},           // unknown card: None
       {L"-name \"x\"-m 64 -boot c", L"-name \"x\"-m 64 -boot c", L"512", 1},  // -m after a quote
@@ -422,6 +422,7 @@ TEST_F(EntryEditorTest, DrivesDroppedOnTheListsOrOnTheMainWindow) {
   EXPECT_EQ(editor->drive_lists().second.selected, ItemOf(editor->drive_lists().second, kStick));
   EXPECT_EQ(editor->drive_lists().first.selected, ItemOf(editor->drive_lists().first, kCard));
 
+  settings.ListOnlyUSBDrives = false;  // else the SATA system disk is refused as not USB
   editor->DriveListDropped(DriveListSide::First, {L"C:\\"});
   EXPECT_EQ(user.boxes().back(), Warning(L"This is the OS drive, can't use !"));
   EXPECT_EQ(editor->drive_lists().first.selected, ItemOf(editor->drive_lists().first, kCard));

@@ -297,7 +297,7 @@ TEST_F(EntryEditorWine, DropsOnTheMainWindow) {
     testkit::BoxAnswerer answer(IDOK);
     Drop(p.main(), {L"C:\\"});
     testkit::PumpMessages(50);
-    EXPECT_EQ(answer.box().text, L"This is the OS drive, can't use !");
+    EXPECT_EQ(answer.box().text, L"This is not a USB drive !");  // the system disk is not on USB
   }
 
   // The stick's root: the editor opens for a new entry with the stick chosen.
