@@ -115,11 +115,10 @@ bool EntryEditorForm::CreateControls() {
   const int glyph = ArtworkSize();
   virtualbox_icon_ = LoadArtwork(instance_, IDI_LIST_VIRTUALBOX, glyph);
   qemu_icon_ = LoadArtwork(instance_, IDI_LIST_QEMU, glyph);
-  HWND virtualbox = AddControl(WC_BUTTONW, t.virtualbox_button.c_str(),
-                               WS_TABSTOP | WS_GROUP | BS_RADIOBUTTON | BS_PUSHLIKE, kEdVirtualBox);
-  HWND qemu = AddControl(WC_BUTTONW, t.qemu_button.c_str(), BS_RADIOBUTTON | BS_PUSHLIKE, kEdQemu);
-  ::SendMessageW(virtualbox, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(virtualbox_icon_.get()));
-  ::SendMessageW(qemu, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(qemu_icon_.get()));
+  // The type buttons are drawn here (DrawTypeButton): icon and caption, the chosen one down.
+  HWND virtualbox = AddControl(WC_BUTTONW, t.virtualbox_button.c_str(), WS_TABSTOP | WS_GROUP | BS_OWNERDRAW,
+                               kEdVirtualBox);
+  HWND qemu = AddControl(WC_BUTTONW, t.qemu_button.c_str(), WS_TABSTOP | BS_OWNERDRAW, kEdQemu);
   rows_[EditorRow::Type] = {label(t.type), virtualbox, qemu};
   rows_[EditorRow::Name] = {label(t.name), edit(kEdName, 100, WS_GROUP)};
   rows_[EditorRow::Mode] = {label(t.mode), list(kEdMode)};
@@ -276,8 +275,8 @@ void EntryEditorForm::Refresh() {
   updating_ = true;
   const EditorState& st = model_.state();
   const EditorTexts& t = model_.texts();
-  ::CheckDlgButton(window_.get(), kEdVirtualBox, st.type == VMType::VirtualBox ? BST_CHECKED : BST_UNCHECKED);
-  ::CheckDlgButton(window_.get(), kEdQemu, st.type == VMType::Qemu ? BST_CHECKED : BST_UNCHECKED);
+  ::InvalidateRect(::GetDlgItem(window_.get(), kEdVirtualBox), nullptr, FALSE);
+  ::InvalidateRect(::GetDlgItem(window_.get(), kEdQemu), nullptr, FALSE);
   SetEditText(kEdName, st.name);
   SetCombo(kEdMode, t.modes, st.mode);
   SetCombo(kEdVmName, st.vm_names, st.vm_name);
@@ -444,7 +443,40 @@ void EntryEditorForm::OnCommand(UINT id, UINT code, HWND) {
   }
 }
 
-void EntryEditorForm::DrawItem(const DRAWITEMSTRUCTW& item) {
+void EntryEditorForm::DrawTypeButton(const DRAWITEMSTRUCT& item) {
+  HDC dc = item.hDC;
+  RECT rc = item.rcItem;
+  const bool qemu = item.CtlID == kEdQemu;
+  const bool down = (model_.state().type == VMType::Qemu) == qemu || (item.itemState & ODS_SELECTED);
+  ::DrawFrameControl(dc, &rc, DFC_BUTTON, DFCS_BUTTONPUSH | (down ? DFCS_PUSHED : 0));
+  RECT inside = rc;
+  ::InflateRect(&inside, -2, -2);
+  ::FillRect(dc, &inside, ::GetSysColorBrush(down ? COLOR_BTNHIGHLIGHT : COLOR_BTNFACE));
+  const int shift = down ? 1 : 0;
+  const int glyph = ArtworkSize();
+  ::DrawIconEx(dc, rc.left + 8 + shift, rc.top + (rc.bottom - rc.top - glyph) / 2 + shift,
+               qemu ? qemu_icon_.get() : virtualbox_icon_.get(), glyph, glyph, 0, nullptr, DI_NORMAL);
+  wchar_t caption[64] = {};
+  ::GetWindowTextW(item.hwndItem, caption, 64);
+  RECT text = rc;
+  text.left += 8 + glyph + shift;
+  text.top += shift;
+  ::SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+  HGDIOBJ old = ::SelectObject(dc, font_.get());
+  ::DrawTextW(dc, caption, -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  ::SelectObject(dc, old);
+  if (item.itemState & ODS_FOCUS) {
+    ::InflateRect(&inside, -1, -1);
+    ::DrawFocusRect(dc, &inside);
+  }
+}
+
+void EntryEditorForm::DrawItem(const DRAWITEMSTRUCT& item) {
+  if (item.CtlType == ODT_BUTTON) {
+    DrawTypeButton(item);
+    return;
+  }
   HDC dc = item.hDC;
   const RECT rc = item.rcItem;
   const bool selected = (item.itemState & ODS_SELECTED) != 0;
@@ -544,7 +576,7 @@ LRESULT EntryEditorForm::HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
       return TRUE;
     }
     case WM_DRAWITEM:
-      DrawItem(*reinterpret_cast<const DRAWITEMSTRUCTW*>(lp));
+      DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
       return TRUE;
     case kCentreMessageBox:
       CentreOwnedMessageBox(w, s_.boxes.caption_slot(), s_.windows, s_.desktop);

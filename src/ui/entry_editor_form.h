@@ -5,6 +5,7 @@
 // drive and CD/DVD lists, and receives files dropped on the drive lists, the CD/DVD list and
 // the hard-disk field. Modal: its owner is disabled while it runs.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <functional>
 #include <map>
@@ -75,7 +76,8 @@ class EntryEditorForm {
   void OnOk();
   void OnCdromChoice(int item);
   std::optional<std::wstring> OpenFile(const FileDialogTexts& texts, FileDialogMemory& memory);
-  void DrawItem(const DRAWITEMSTRUCTW& item);
+  void DrawItem(const DRAWITEMSTRUCT& item);
+  void DrawTypeButton(const DRAWITEMSTRUCT& item);
   void FirstActivation();
   std::wstring TextOf(UINT id) const;
 

@@ -194,6 +194,7 @@ TEST_F(EntryEditorWine, AddAQemuEntryThroughTheDialog) {
     Choose(editor, kEdFirmware, 1);
     Drop(Control(editor, kEdCdrom), {iso});
     EXPECT_EQ(Items(Control(editor, kEdCdrom)).back(), L"boot.iso");
+    ::SetFocus(Control(editor, kEdName));
     testkit::PumpMessages(50);
     EXPECT_TRUE(testkit::SaveWindowBitmap(editor, L"editor-qemu.bmp"));
     Click(editor, IDOK);
@@ -233,7 +234,7 @@ TEST_F(EntryEditorWine, EditAndCancelOrEscapeWritesNothing) {
     WhenShown script(kEntryEditorClass, [&](HWND editor) {
       EXPECT_EQ(TextOf(editor), L"Edit");
       EXPECT_EQ(TextOf(Control(editor, kEdName)), L"Rescue stick");
-      EXPECT_EQ(::SendMessageW(Control(editor, kEdQemu), BM_GETCHECK, 0, 0), BST_CHECKED);
+      EXPECT_TRUE(::IsWindowVisible(Control(editor, kEdMemory))) << "the QEMU rows";
       Type(editor, kEdName, L"Changed");
       Type(editor, kEdMemory, L"64");
       Click(editor, IDCANCEL);
