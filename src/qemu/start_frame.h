@@ -5,6 +5,7 @@
 // released, drive marks refreshed after a device change and the main window shown again.
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "drives/volumes.h"
@@ -22,6 +23,7 @@
 #include "platform/processes.h"
 #include "platform/progress.h"
 #include "platform/top_level_windows.h"
+#include "qemu/uefi_firmware.h"
 #include "store/drive_name_index.h"
 #include "store/settings.h"
 #include "store/vm_entry.h"
@@ -46,7 +48,7 @@ struct StartServices {
   MessageBoxes& boxes;
   const ErrorTexts& error_texts;
   const Locale& locale;
-  FileSystem& files;
+  FileSystem& files;  // the UEFI variable stores are copied through it
   Clock& clock;
   const FileVersions& file_versions;
   Processes& processes;
@@ -79,6 +81,8 @@ struct StartData {
   std::chrono::system_clock::time_point& last_session_end;
   const std::wstring& ok_button_text;  // OkButtonText
   WindowHandle main_window = kNoWindow;  // the information dialog is centred on it
+  // The entries file's folder, which holds the UEFI entries' variable stores.
+  std::wstring data_folder;
 };
 
 // The state of one Start.
@@ -87,6 +91,7 @@ struct StartSession {
   DriveNumber second;
   bool VolumesPrepared = false;
   VolumeList volumes;
+  std::optional<UefiFirmware> uefi;  // a UEFI entry's firmware, checked before anything else
 };
 
 // What a type's sequence works with.

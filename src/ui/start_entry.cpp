@@ -76,7 +76,8 @@ void StartSelectedEntry(MainForm& form, int row) {
                        data.language(),      data.system_drive(),   data.last_system_error(),
                        data.device_change_noted(),
                        state.virtualbox_settings, state.virtualbox_versions, state.last_session_end,
-                       state.ok_button_text, reinterpret_cast<WindowHandle>(form.window())};
+                       state.ok_button_text, reinterpret_cast<WindowHandle>(form.window()),
+                       data.data_folder()};
   MainStartWindow window(form);
   RunStartFrame(os, start_data, window, row);
 }

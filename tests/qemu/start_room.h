@@ -173,7 +173,8 @@ struct StartRoom {
                  virtualbox_versions,
                  last_session_end,
                  ok_button_text,
-                 kMainWindow};
+                 kMainWindow,
+                 {}};
 };
 
 class StartRoomTest : public ::testing::Test, public StartRoom {
