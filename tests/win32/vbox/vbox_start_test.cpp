@@ -261,7 +261,7 @@ class VBoxStartTest : public ::testing::Test {
     bool device_change_noted = false;
     const std::wstring ok = L"OK";
     StartData data{entries,       index,    settings, language, DriveNumber(0), last_system_error,
-                   device_change_noted, global, versions_found, last_session_end, ok};
+                   device_change_noted, global, versions_found, last_session_end, ok, kNoWindow, {}};
     RunStartFrame(os, data, window, 0);
     EXPECT_TRUE(window.shown);
     EXPECT_EQ(disks.open_handles(), 0);
