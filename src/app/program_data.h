@@ -64,6 +64,9 @@ class ProgramData {
   std::uint32_t& last_system_error() { return last_system_error_; }
   DiskService& disks() { return s_.disks; }
   const Locale& locale() const { return s_.locale; }
+  DriveNumber system_drive() const { return state_.system_drive_number; }
+  // DeviceChangeNoted: a drive arrived or left while a Start kept the main window hidden.
+  bool& device_change_noted() { return device_change_noted_; }
 
  private:
   StoreServices StoreAccess();
@@ -79,6 +82,7 @@ class ProgramData {
   ConfigurationFile configuration_file_;
   std::uint32_t last_system_error_ = 0;
   bool saving_enabled_ = true;
+  bool device_change_noted_ = false;
 };
 
 }  // namespace kelvane

@@ -63,6 +63,8 @@ class DiskDevice {
   // DeviceIoControl: sends `code` with the input bytes and fills at most `out_size` output bytes.
   virtual DiskControlResult Control(std::uint32_t code, const void* in, std::size_t in_size,
                                     void* out, std::size_t out_size) = 0;
+  // FlushFileBuffers: writes the host's cached data of a volume to the disk.
+  virtual DiskResult Flush() = 0;
 };
 
 struct DiskOpenResult : DiskResult {

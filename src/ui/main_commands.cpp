@@ -1,11 +1,11 @@
 // The main window's commands: buttons, list menu items and their shortcuts.
 #include "app/app_info.h"
-#include "app/start_frame.h"
 #include "ui/dialog_entry_points.h"
 #include "ui/main_form.h"
 #include "ui/model/main_messages.h"
 #include "ui/model/web_page.h"
 #include "ui/speed_button.h"
+#include "ui/start_entry.h"
 
 namespace kelvane {
 
@@ -39,10 +39,9 @@ void MainForm::Save(unsigned files) {
 }
 
 void MainForm::StartEntry() {
-  const int row = list_view_.Selected();
-  if (row < 0) return;
+  // The Start frame releases the button in its clean-up; without a selection it only cleans up.
   ButtonPressed pressed(button(kIdStart));
-  StartSelectedEntry(data_, row);
+  StartSelectedEntry(*this, list_view_.Selected());
 }
 
 void MainForm::AddEntry() {

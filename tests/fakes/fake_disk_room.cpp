@@ -35,6 +35,7 @@ class FakeDiskDevice : public DiskDevice {
                             std::size_t out_size) override {
     return room_.Control(path_, drive_, volume_, code, in, in_size, out, out_size);
   }
+  DiskResult Flush() override { return room_.Flush(path_, volume_); }
 
  private:
   FakeDiskRoom& room_;
@@ -117,6 +118,9 @@ DiskOpenResult FakeDiskRoom::OpenVolume(char letter, DiskAccess access) {
   Record(path, "open", static_cast<std::uint32_t>(access));
   auto it = volumes_.find(letter);
   if (it == volumes_.end() || it->second.open_fails) return OpenFailure(kErrorFileNotFound);
+  if (access == DiskAccess::ReadWrite && it->second.read_write_open_fails) {
+    return OpenFailure(kErrorAccessDenied);
+  }
   ++open_handles_;
   ++opens_;
   DiskOpenResult result;
@@ -140,7 +144,7 @@ DiskControlResult FakeDiskRoom::Control(const std::string& path,
     return Fail(failing->second);
   }
   const FakeDrive* drive = nullptr;
-  const FakeVolume* volume = nullptr;
+  FakeVolume* volume = nullptr;
   if (drive_number) {
     auto it = drives_.find(*drive_number);
     if (it == drives_.end()) return Fail(kErrorFileNotFound);  // unplugged while open
@@ -188,9 +192,33 @@ DiskControlResult FakeDiskRoom::Control(const std::string& path,
       ioctl::WriteU32(bytes, ioctl::device_number::kPartitionNumber, drive ? 0 : 1);
       return answer(bytes);
     }
+    case ioctl::kLockVolume: {
+      if (!volume) return Fail(kErrorInvalidFunction);
+      ++volume->lock_attempts;
+      if (volume->lock_failures < 0 || volume->lock_attempts <= volume->lock_failures) {
+        return Fail(kErrorAccessDenied);  // in use by another program
+      }
+      return answer({});
+    }
+    case ioctl::kDismountVolume:
+      if (!volume) return Fail(kErrorInvalidFunction);
+      ++volume->dismounts;
+      return answer({});
+    case ioctl::kStorageCheckVerify2:
+      if (volume && !volume->has_medium) return Fail(kErrorNotReady);
+      return answer({});
+    case ioctl::kDiskUpdateProperties:
+      if (!drive) return Fail(kErrorInvalidFunction);
+      return answer({});
     default:
       return Fail(kErrorInvalidFunction);
   }
+}
+
+DiskResult FakeDiskRoom::Flush(const std::string& path, std::optional<char> volume_letter) {
+  Record(path, "flush", 0);
+  if (volume_letter) ++volumes_.at(*volume_letter).flushes;
+  return {};
 }
 
 }  // namespace kelvane::fakes

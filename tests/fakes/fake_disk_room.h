@@ -14,6 +14,7 @@ namespace kelvane::fakes {
 inline constexpr std::uint32_t kErrorFileNotFound = 2;
 inline constexpr std::uint32_t kErrorAccessDenied = 5;
 inline constexpr std::uint32_t kErrorInvalidFunction = 1;
+inline constexpr std::uint32_t kErrorNotReady = 21;
 inline constexpr std::uint32_t kErrorNotSupported = 50;
 inline constexpr std::uint32_t kErrorInvalidParameter = 87;
 
@@ -35,19 +36,29 @@ struct FakeDrive {
   bool open_fails = false;
 };
 
-// A lettered volume.
+// A lettered volume, with what was done to it.
 struct FakeVolume {
   DriveType type = DriveType::Removable;
   // STORAGE_DEVICE_NUMBER.DeviceNumber; nullopt makes the query fail.
   std::optional<std::uint32_t> device_number;
   std::uint32_t bus_type = ioctl::kBusTypeUsb;
   bool open_fails = false;
+  // Opening for reading and writing fails (access denied) while access 0 still opens.
+  bool read_write_open_fails = false;
+  // Lock attempts that fail (access denied: the volume is in use) before one succeeds; -1: all.
+  int lock_failures = 0;
+  // IOCTL_STORAGE_CHECK_VERIFY2 finds a medium (a CD/DVD drive's disc).
+  bool has_medium = true;
+
+  int lock_attempts = 0;
+  int flushes = 0;
+  int dismounts = 0;
 };
 
 // One call that reached the room.
 struct DiskCall {
   std::string path;          // "\\.\PHYSICALDRIVE3", "\\.\E:" or "E:\" for GetDriveType
-  std::string what;          // "open", "ioctl", "type"
+  std::string what;          // "open", "ioctl", "flush", "type"
   std::uint32_t code = 0;    // access for "open", control code for "ioctl"
   bool critical_errors_off = false;
   friend bool operator==(const DiskCall&, const DiskCall&) = default;
@@ -66,6 +77,7 @@ class FakeDiskRoom : public DiskService {
   FakeVolume& AddVolume(char letter, FakeVolume volume);
   void RemoveDrive(std::uint8_t number) { drives_.erase(number); }
   FakeDrive& drive(std::uint8_t number) { return drives_.at(number); }
+  FakeVolume& volume(char letter) { return volumes_.at(letter); }
 
   // Makes every control call with this code fail (with `error`) until cleared.
   void FailControl(std::uint32_t code, std::uint32_t error = kErrorInvalidFunction);
@@ -95,6 +107,7 @@ class FakeDiskRoom : public DiskService {
   DiskControlResult Control(const std::string& path, std::optional<std::uint8_t> drive,
                             std::optional<char> volume, std::uint32_t code, const void* in,
                             std::size_t in_size, void* out, std::size_t out_size);
+  DiskResult Flush(const std::string& path, std::optional<char> volume);
   void Closed() { --open_handles_; }
   void Record(std::string path, std::string what, std::uint32_t code);
 

@@ -414,6 +414,9 @@ inline constexpr EnglishText kEnglishTexts[] = {
      "Could not save into \"%s\": the text would hold more than %d characters, the most this "
      "program reads back !\r\n\r\nThe file keeps its previous contents. Remove or shorten "
      "entries to save again."},
+    {LangSection::Additions, "Qemu/CommandLineTooLong",
+     "The QEMU command line is too long: %d characters, Windows accepts at most %d !\r\n\r\n"
+     "QEMU was not started. Shorten the parameters of this entry."},
 };
 
 }  // namespace kelvane::testing

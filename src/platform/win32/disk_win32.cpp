@@ -76,6 +76,12 @@ class Win32DiskDevice : public DiskDevice {
     return result;
   }
 
+  DiskResult Flush() override {
+    DiskResult result;
+    if (!::FlushFileBuffers(handle_.get())) result.error = FailedCallError();
+    return result;
+  }
+
  private:
   UniqueFile handle_;
 };

@@ -114,6 +114,8 @@ struct Program {
   StartupState state;
   ProgramData data{os.data, state};
   MainForm form{::GetModuleHandleW(nullptr), os.startup, data, os.boxes};
+  // The keys go through the window's accelerator table, as in the program's message loop.
+  testkit::MessageFilter keys{[this](MSG& msg) { return form.TranslateKeys(msg); }};
 
   explicit Program(const std::wstring& folder) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};

@@ -46,6 +46,7 @@ class CountingDisks : public DiskService {
                               std::size_t out_size) override {
       return device_->Control(code, in, in_size, out, out_size);
     }
+    DiskResult Flush() override { return device_->Flush(); }
 
    private:
     std::unique_ptr<DiskDevice> device_;

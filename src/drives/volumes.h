@@ -1,0 +1,71 @@
+#pragma once
+// Volume preparation for Start: the lettered volumes on the drives handed to a virtual machine
+// are flushed, locked and dismounted, and their handles stay open (keeping them so) until the
+// Start's clean-up releases them.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drives/host_drives.h"
+#include "lang/language.h"
+#include "platform/clock.h"
+#include "platform/disk.h"
+#include "platform/error_text.h"
+#include "platform/locale.h"
+#include "platform/message_box.h"
+#include "platform/progress.h"
+#include "store/settings.h"
+
+namespace kelvane {
+
+// One volume to prepare.
+struct VolumeInfo {
+  char letter = 'A';
+  std::unique_ptr<DiskDevice> handle;  // open from PrepareVolumes until ReleaseVolumes; none
+                                       // before, and none when opening failed
+  std::string drive_name;              // FirstDriveName or SecondDriveName, for the messages
+};
+using VolumeList = std::vector<VolumeInfo>;
+
+// What the preparation reaches the user and the system through.
+struct VolumeServices {
+  HostDrives& host;  // the disks and LastSystemError
+  MessageBoxes& boxes;
+  const Language& language;
+  const Locale& locale;
+  const ErrorTexts& error_texts;
+  Clock& clock;
+  ProgressDialog& progress;
+};
+
+// Appends a record for every removable or fixed volume A..Z whose device number is the first
+// or the second drive's (NoDrive matches nothing), in the order of the letters.
+void CollectVolumes(DiskService& disks, DriveNumber first, DriveNumber second,
+                    const std::string& first_name, const std::string& second_name,
+                    VolumeList& volumes);
+
+// Opens, flushes, waits WaitTimeToFlush, locks (with LockTheVolumes) and dismounts each volume
+// in list order, asking the user whether to go on whenever a step fails. False when the user
+// chose to stop; the handles opened so far stay in the list for ReleaseVolumes.
+bool PrepareVolumes(VolumeServices& services, const Settings& settings, VolumeList& volumes);
+
+// FSCTL_LOCK_VOLUME at once, then, behind the progress dialog, 20 more attempts over about ten
+// seconds; false when every attempt failed or the user pressed the dialog's button
+// (ProgressCancelled tells the two apart).
+bool LockVolumeWithProgress(VolumeServices& services, VolumeInfo& volume);
+
+// FlushFileBuffers; a failure changes nothing.
+void FlushVolume(DiskDevice& volume);
+
+// FSCTL_DISMOUNT_VOLUME; on failure the error goes into LastSystemError.
+bool DismountVolume(DiskDevice& volume, std::uint32_t& last_system_error);
+
+// Closes every open handle, which ends the locks.
+void ReleaseVolumes(VolumeList& volumes);
+
+// Asks Windows to re-read drive `number`'s partition table (IOCTL_DISK_UPDATE_PROPERTIES), for
+// drives 1..127 only; failures are ignored.
+void UpdateDiskProperties(DiskService& disks, DriveNumber number);
+
+}  // namespace kelvane

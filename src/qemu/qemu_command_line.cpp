@@ -1,0 +1,58 @@
+#include "qemu/qemu_command_line.h"
+
+namespace kelvane {
+namespace {
+
+constexpr FileVersion kFirstWithoutSoundhw{7, 1, 0, 0};
+
+// One physical drive's option.
+std::wstring DriveOption(const std::wstring& file, int index, const QemuLineRules& rules) {
+  std::wstring option = L" -drive file=" + file + L",if=ide,index=" + std::to_wstring(index) +
+                        L",media=disk,snapshot=off";
+  if (rules.format_raw) option += L",format=raw";
+  return option;
+}
+
+}  // namespace
+
+QemuLineRules QemuRulesForVersion(const std::optional<FileVersion>& version) {
+  QemuLineRules rules;
+  if (!version) return rules;
+  rules.format_raw = true;
+  const FileVersion release{version->major, version->minor, 0, 0};
+  if (release >= kFirstWithoutSoundhw) rules.audio_form = QemuAudioForm::Audio;
+  return rules;
+}
+
+std::wstring PhysicalDrivePath(DriveNumber number) {
+  return L"\\\\.\\PhysicalDrive" + std::to_wstring(static_cast<std::int8_t>(number.value()));
+}
+
+std::wstring QemuAudioOption(AudioDevice audio, const QemuLineRules& rules) {
+  const auto index = static_cast<std::size_t>(audio);
+  if (index == 0 || index >= kQemuSoundCards.size()) return {};
+  const std::wstring card(kQemuSoundCards[index]);
+  if (rules.audio_form == QemuAudioForm::Soundhw) return L" -soundhw " + card;
+  // The PC speaker is part of the machine, not a card: it is connected to a back end.
+  if (audio == AudioDevice::PcSpeaker) {
+    return L" -audiodev " + rules.audio_backend + L",id=snd0 -machine pcspk-audiodev=snd0";
+  }
+  return L" -audio " + rules.audio_backend + L",model=" + card;
+}
+
+std::wstring BuildQemuCommandLine(const QemuLineInput& input, const QemuLineRules& rules) {
+  std::wstring line = L"\"" + input.executable + L"\" ";
+  line += DriveOption(input.first_drive, 0, rules);
+  if (input.second_drive) line += DriveOption(*input.second_drive, 1, rules);
+  line += L" " + input.parameters;
+  if (!input.internal_hdd.empty()) {
+    const wchar_t* option = !input.second_drive ? L"-hdb" : !input.cd_dvd_named ? L"-hdc" : L"-hdd";
+    line += L" " + std::wstring(option) + L" \"" + input.internal_hdd + L"\"";
+  }
+  if (!input.cdrom.empty()) line += L" -cdrom " + input.cdrom;
+  line += L" -m " + std::to_wstring(input.memory);
+  line += QemuAudioOption(input.audio, rules);
+  return line;
+}
+
+}  // namespace kelvane

@@ -1,0 +1,184 @@
+#include "qemu/qemu_sequence.h"
+
+#include <chrono>
+#include <string_view>
+
+#include "drives/cdrom_letter.h"
+#include "drives/resolve_drives.h"
+#include "platform/disk_ioctl.h"
+#include "qemu/hypervisor_process.h"
+#include "qemu/qemu_command_line.h"
+
+namespace kelvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Text {
+  std::string_view key;
+  std::string_view english;
+};
+
+constexpr Text kUnableFindDevice{"UnableFindDevice",
+                                 "Unable to find \"%s\" !\r\n\r\nAre you sure you want to continue...?"};
+constexpr Text kCdromDoesntExist{
+    "CDROMDoesntExist",
+    "\"%s\" doesn't exist on this system, it is not mounted or it is not accessible !\r\n\r\n"
+    "Are you sure you want to continue...?"};
+constexpr Text kCannotAccessCdrom{"CannotAccessCDROM",
+                                  "Cannot access the \"%s\" !\r\n\r\nAre you sure you want to continue...?"};
+constexpr Text kCannotAccessMedium{
+    "CannotAccessMedium",
+    "Cannot access the medium from \"%s\" !\r\n\r\nAre you sure you want to continue...?"};
+constexpr Text kQemuStartError{"QEMUStartError", "Unable to launch QEMU !\r\n\r\nSystem message: %s"};
+constexpr Text kQemuError{
+    "QEMUError",
+    "QEMU returned error !\r\n\r\nTip: you should check the command line parameters\r\nto see if "
+    "any are missing or spelled wrong.\r\nIf you are using the default parameters\r\nyou should "
+    "adapt them to your QEMU version.\r\n\r\nTo get more informations the command line was "
+    "copied into clipboard.\r\nCreate a new bat/cmd file, paste from clipboard and start it (as an "
+    "administrator).\r\n\r\nOn QEMU newer versions you could check the content of the stderr.txt "
+    "file from\r\nthe QEMU folder (where the QEMU exe file resides)."};
+constexpr Text kCommandLineTooLong{
+    "CommandLineTooLong",
+    "The QEMU command line is too long: %d characters, Windows accepts at most %d !\r\n\r\n"
+    "QEMU was not started. Shorten the parameters of this entry."};
+
+// A Yes/No question of the Start (no owner: the main window is hidden); true for Yes.
+bool GoOn(StartContext& start, const Text& text, const std::wstring& argument) {
+  const Language& language = start.data.language;
+  MessageBoxRequest request;
+  request.text =
+      language.GetLangTextFmt(LangSection::Main, {"Messages", text.key}, text.english, {argument});
+  request.caption = language.GetLangText(LangSection::MessagesType, {"Warning"}, "Warning");
+  request.buttons = MessageButtons::YesNo;
+  request.icon = MessageIcon::Warning;
+  request.default_button = 2;
+  return start.os.boxes.Show(request) == MessageResult::Yes;
+}
+
+// A message with OK only; `kind` is "Error" or "Warning".
+void Tell(StartContext& start, std::wstring text, std::string_view kind, MessageIcon icon) {
+  MessageBoxRequest request;
+  request.text = std::move(text);
+  request.caption = start.data.language.GetLangText(LangSection::MessagesType, {kind}, kind);
+  request.buttons = MessageButtons::Ok;
+  request.icon = icon;
+  start.os.boxes.Show(request);
+}
+
+// The -cdrom argument for the entry's CD/DVD device ("e:"), empty when the user goes on without
+// it; nothing when the user chose to stop.
+std::optional<std::wstring> CdromDevice(StartContext& start) {
+  const std::wstring& name = start.entry.CDDVDName;
+  const char letter = FindCdromLetter(start.os.cdrom_drives, start.os.locale.ToCodePage(name));
+  if (letter == '0') {
+    if (!GoOn(start, kCdromDoesntExist, name)) return std::nullopt;
+    return std::wstring();
+  }
+  // The device must be there and hold a medium; the user may go on without either.
+  DiskOpenResult opened = start.os.disks.OpenVolume(letter, DiskAccess::None);
+  if (!opened.ok()) {
+    if (!GoOn(start, kCannotAccessCdrom, name)) return std::nullopt;
+  } else {
+    const bool medium =
+        opened.device->Control(ioctl::kStorageCheckVerify2, nullptr, 0, nullptr, 0).ok();
+    opened.device.reset();
+    if (!medium && !GoOn(start, kCannotAccessMedium, name)) return std::nullopt;
+  }
+  return std::wstring{static_cast<wchar_t>(letter - 'A' + 'a'), L':'};
+}
+
+}  // namespace
+
+std::optional<std::wstring> ComposeQemuCommandLine(StartContext& start) {
+  const VMentry& entry = start.entry;
+  QemuLineInput input;
+  input.executable = start.data.settings.QemuPath;
+  input.first_drive = PhysicalDrivePath(start.session.first);
+  if (!entry.SecondDriveName.empty()) input.second_drive = PhysicalDrivePath(start.session.second);
+  input.parameters = entry.ExeParams;
+  if (!entry.InternalHDD.empty()) {
+    if (start.os.files.FileExists(entry.InternalHDD)) {
+      input.internal_hdd = entry.InternalHDD;
+    } else if (!GoOn(start, kUnableFindDevice, entry.InternalHDD)) {
+      return std::nullopt;
+    }
+  }
+  input.cd_dvd_named = !entry.CDDVDName.empty();
+  if (input.cd_dvd_named) {
+    if (entry.CDDVDType == CdDvdType::File) {
+      if (start.os.files.FileExists(entry.CDDVDName)) {
+        input.cdrom = L"\"" + entry.CDDVDName + L"\"";
+      } else if (!GoOn(start, kUnableFindDevice, entry.CDDVDName)) {
+        return std::nullopt;
+      }
+    } else {
+      std::optional<std::wstring> device = CdromDevice(start);
+      if (!device) return std::nullopt;
+      input.cdrom = std::move(*device);
+    }
+  }
+  input.memory = entry.Memory;
+  input.audio = entry.Audio;
+  const QemuLineRules rules =
+      QemuRulesForVersion(start.os.file_versions.Read(start.data.settings.QemuPath));
+  return BuildQemuCommandLine(input, rules);
+}
+
+void RunQemuSequence(StartContext& start) {
+  const VMentry& entry = start.entry;
+  StartSession& session = start.session;
+  const std::optional<EntryDrives> drives =
+      ResolveEntryDrives(start.host, entry, start.data.settings, start.os.boxes,
+                         start.data.language, start.os.locale);
+  if (!drives) return;
+  session.first = drives->first;
+  session.second = drives->second;
+
+  CollectVolumes(start.os.disks, session.first, session.second, entry.FirstDriveName,
+                 entry.SecondDriveName, session.volumes);
+  if (!PrepareVolumes(start.volume_services, start.data.settings, session.volumes)) return;
+  session.VolumesPrepared = true;
+
+  const std::optional<std::wstring> line = ComposeQemuCommandLine(start);
+  if (!line) return;
+  // Windows refuses longer lines; cutting one would start QEMU with options missing.
+  if (line->size() > kMaxCommandLineLength) {
+    Tell(start,
+         start.data.language.GetLangTextFmt(
+             LangSection::Additions, {"Qemu", kCommandLineTooLong.key}, kCommandLineTooLong.english,
+             {static_cast<long long>(line->size()), static_cast<long long>(kMaxCommandLineLength)}),
+         "Error", MessageIcon::Error);
+    return;
+  }
+
+  ProcessStartResult started = start.os.processes.Create(
+      HypervisorProcessRequest(entry, *line, WorkingFolderOf(start.data.settings.QemuPath)));
+  if (started.error != 0) {
+    start.data.last_system_error = started.error;
+    Tell(start,
+         start.data.language.GetLangTextFmt(LangSection::Main, {"Messages", kQemuStartError.key},
+                                            kQemuStartError.english,
+                                            {start.os.error_texts.Text(started.error)}),
+         "Error", MessageIcon::Error);
+    return;
+  }
+  started.process->Wait(kWaitForever);
+  const std::uint32_t exit_code = started.process->ExitCode().value_or(1);
+  started.process.reset();
+
+  if (exit_code == 0) {
+    start.os.clock.Sleep(200ms);
+    return;
+  }
+  // The user can run the same line from a batch file and read QEMU's own complaint.
+  const std::wstring clip = *line + L"\r\npause";
+  start.os.clipboard.SetText(start.os.locale.ToCodePage(clip), clip);
+  Tell(start,
+       start.data.language.GetLangText(LangSection::Main, {"Messages", kQemuError.key},
+                                       kQemuError.english),
+       "Warning", MessageIcon::Warning);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,18 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "qemu/start_frame.h"
+
+namespace kelvane {
+
+// The QEMU entry's part of Start: the drives resolved and their volumes prepared, the command
+// line built (asking about a missing image, CD/DVD device or medium), QEMU started and waited
+// for, and a failure reported with the command line on the clipboard.
+void RunQemuSequence(StartContext& start);
+
+// The command line for the entry of `start`, with the session's drive numbers; nothing when the
+// user chose to stop at a question. Reads the QEMU executable's version.
+std::optional<std::wstring> ComposeQemuCommandLine(StartContext& start);
+
+}  // namespace kelvane

@@ -1,0 +1,61 @@
+#include "qemu/start_frame.h"
+
+#include "drives/drive_presence.h"
+#include "qemu/qemu_sequence.h"
+#include "qemu/virtualbox_sequence.h"
+
+namespace kelvane {
+namespace {
+
+// Everything between the prologue and the clean-up, for a selected entry.
+void RunSelected(StartContext& start, StartWindowPort& window) {
+  window.HideMainWindow();
+  // The session's volume list starts empty; a VirtualBox entry's information dialog is the
+  // first step of its sequence.
+  if (start.entry.Type == VMType::Qemu) {
+    RunQemuSequence(start);
+  } else {
+    RunVirtualBoxSequence(start);
+  }
+}
+
+void CleanUp(StartServices& os, StartData& data, StartSession& session, HostDrives& host,
+             StartWindowPort& window, std::uint32_t previous_error_mode) {
+  ReleaseVolumes(session.volumes);
+  if (session.VolumesPrepared) {
+    UpdateDiskProperties(os.disks, session.first);
+    UpdateDiskProperties(os.disks, session.second);
+  }
+  os.disks.SetErrorMode(previous_error_mode);
+  window.ReleaseStartButton();
+  if (data.device_change_noted) {
+    data.device_change_noted = false;
+    MarkPresentDrives(host, data.entries, data.index, data.settings);
+  }
+  window.ShowMainWindow();
+}
+
+}  // namespace
+
+void RunStartFrame(StartServices& os, StartData& data, StartWindowPort& window, int selected) {
+  const std::uint32_t previous_error_mode = os.disks.SetErrorMode(kSemFailCriticalErrors);
+  data.device_change_noted = false;
+
+  HostDrives host{os.disks, data.system_drive, data.last_system_error};
+  StartSession session;
+  try {
+    if (selected >= 0 && static_cast<std::size_t>(selected) < data.entries.size()) {
+      VolumeServices volume_services{host,           os.boxes, data.language, os.locale,
+                                     os.error_texts, os.clock, os.progress};
+      StartContext start{os,      data, data.entries[static_cast<std::size_t>(selected)],
+                         session, host, volume_services};
+      RunSelected(start, window);
+    }
+  } catch (...) {
+    CleanUp(os, data, session, host, window, previous_error_mode);
+    throw;
+  }
+  CleanUp(os, data, session, host, window, previous_error_mode);
+}
+
+}  // namespace kelvane

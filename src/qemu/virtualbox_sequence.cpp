@@ -1,0 +1,7 @@
+#include "qemu/virtualbox_sequence.h"
+
+namespace kelvane {
+
+void RunVirtualBoxSequence(StartContext& start) { static_cast<void>(start); }
+
+}  // namespace kelvane

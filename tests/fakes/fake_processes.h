@@ -1,0 +1,55 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/processes.h"
+
+namespace kelvane::fakes {
+
+// How the next started process behaves.
+struct FakeRun {
+  std::uint32_t create_error = 0;               // CreateProcessW fails with this code
+  std::optional<std::uint32_t> exit_code = 0;   // nullopt: GetExitCodeProcess fails
+  std::function<void()> while_running;          // runs during the wait (the world changes)
+
+  static FakeRun Failing(std::uint32_t error) {
+    FakeRun run;
+    run.create_error = error;
+    return run;
+  }
+  static FakeRun Exiting(std::optional<std::uint32_t> code) {
+    FakeRun run;
+    run.exit_code = code;
+    return run;
+  }
+  static FakeRun During(std::function<void()> action) {
+    FakeRun run;
+    run.while_running = std::move(action);
+    return run;
+  }
+};
+
+// Started programs without processes: records every request, plays the scripted runs in
+// order (a run that was not scripted ends at once with code 0) and counts open process objects.
+class FakeProcesses : public Processes {
+ public:
+  void Script(FakeRun run) { runs_.push_back(std::move(run)); }
+
+  ProcessStartResult Create(const ProcessRequest& request) override;
+
+  const std::vector<ProcessRequest>& requests() const { return requests_; }
+  // The waits asked, in order (their time limits).
+  const std::vector<std::chrono::milliseconds>& waits() const { return waits_; }
+  int open_processes() const { return open_; }
+
+ private:
+  friend class FakeRunningProcess;
+  std::deque<FakeRun> runs_;
+  std::vector<ProcessRequest> requests_;
+  std::vector<std::chrono::milliseconds> waits_;
+  int open_ = 0;
+};
+
+}  // namespace kelvane::fakes

@@ -1,0 +1,257 @@
+// The Start frame and the QEMU road on the machine room: questions and their No paths, the
+// clean-up on every path, the launch and its failures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "start_room.h"
+
+namespace kelvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+class StartFrameTest : public StartRoomTest {
+ protected:
+  // Drive numbers whose properties the clean-up asked Windows to re-read, in order.
+  std::vector<std::string> ReReadDrives() const {
+    std::vector<std::string> paths;
+    for (const fakes::DiskCall& call : room.calls()) {
+      if (call.what == "ioctl" && call.code == ioctl::kDiskUpdateProperties) {
+        paths.push_back(call.path);
+        EXPECT_TRUE(call.critical_errors_off) << "re-read after the error mode was restored";
+      }
+    }
+    return paths;
+  }
+};
+
+TEST(StartFrame, EveryQuestionAnsweredNoEndsTheStartAndReleasesEverything) {
+  struct Stop {
+    const char* name;
+    void (*arrange)(StartRoom&);
+    const wchar_t* question_start;  // the beginning of the last question's text
+    bool volumes_prepared;
+  };
+  const Stop stops[] = {
+      {"first drive missing",
+       [](StartRoom& r) { r.entry().FirstDriveName = "Gone Stick, 1.9 GB"; },
+       L"The drive (Gone Stick, 1.9 GB) doesn't seem", false},
+      {"volume cannot be opened",
+       [](StartRoom& r) { r.room.volume('E').read_write_open_fails = true; },
+       L"Unable to access volume 'E' on \"Acme Flash, 14.9 GB\"", false},
+      {"volume cannot be locked",
+       [](StartRoom& r) { r.room.volume('E').lock_failures = -1; },
+       L"Unable to lock volume 'E' on \"Acme Flash, 14.9 GB\"", false},
+      {"volume cannot be dismounted",
+       [](StartRoom& r) { r.room.FailControl(ioctl::kDismountVolume, fakes::kErrorAccessDenied); },
+       L"Unable to dismount volume 'E' on \"Acme Flash, 14.9 GB\"", false},
+      {"image missing",
+       [](StartRoom& r) { r.entry().InternalHDD = L"D:\\gone.img"; },
+       L"Unable to find \"D:\\gone.img\"", true},
+      {"ISO missing",
+       [](StartRoom& r) {
+         r.entry().CDDVDName = L"D:\\gone.iso";
+         r.entry().CDDVDType = CdDvdType::File;
+       },
+       L"Unable to find \"D:\\gone.iso\"", true},
+      {"CD/DVD device missing",
+       [](StartRoom& r) { r.entry().CDDVDName = L"Gone DVD"; },
+       L"\"Gone DVD\" doesn't exist on this system", true},
+      {"CD/DVD device cannot be opened",
+       [](StartRoom& r) {
+         r.cdroms.Add("R:", "Acme DVD");
+         r.entry().CDDVDName = L"Acme DVD";  // no volume R: in the room
+       },
+       L"Cannot access the \"Acme DVD\"", true},
+      {"CD/DVD device without medium",
+       [](StartRoom& r) {
+         r.cdroms.Add("R:", "Acme DVD");
+         r.room.AddVolume('R', {DriveType::CdRom, std::nullopt}).has_medium = false;
+         r.entry().CDDVDName = L"Acme DVD";
+       },
+       L"Cannot access the medium from \"Acme DVD\"", true},
+  };
+  for (const Stop& stop : stops) {
+    SCOPED_TRACE(stop.name);
+    StartRoom r;
+    stop.arrange(r);
+    r.Start();  // every box gets its default answer, No
+    EXPECT_TRUE(r.processes.requests().empty());
+    ASSERT_FALSE(r.user.boxes().empty());
+    const MessageBoxRequest& last = r.user.boxes().back();
+    EXPECT_EQ(last.text.substr(0, std::wstring(stop.question_start).size()), stop.question_start);
+    EXPECT_EQ(last.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(last.default_button, 2);
+    EXPECT_EQ(last.icon, MessageIcon::Warning);
+    EXPECT_EQ(last.caption, L"Warning");
+    EXPECT_EQ(last.owner, kNoWindow);
+    EXPECT_EQ(r.window.Sequence(), (std::vector<std::string>{"hide", "release", "show"}));
+    // Only a Start whose volumes were prepared asks Windows to re-read the stick.
+    const auto codes = r.room.ControlCodes("\\\\.\\PHYSICALDRIVE2");
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), ioctl::kDiskUpdateProperties),
+              stop.volumes_prepared ? 1 : 0);
+    r.ExpectCleanedUp();
+  }
+}
+
+TEST_F(StartFrameTest, WithoutASelectedEntryOnlyTheCleanUpRuns) {
+  for (const int row : {-1, 1}) {
+    const int mode_changes = room.error_mode_changes();
+    Start(row);
+    EXPECT_EQ(window.Sequence(), (std::vector<std::string>{"release", "show"}));
+    EXPECT_TRUE(room.calls().empty());
+    EXPECT_EQ(room.error_mode_changes() - mode_changes, 2);  // switched off and restored
+    window.events.clear();
+  }
+  entries.clear();
+  Start(0);
+  EXPECT_EQ(window.Sequence(), (std::vector<std::string>{"release", "show"}));
+  EXPECT_TRUE(user.boxes().empty());
+}
+
+TEST_F(StartFrameTest, CleanUpClosesReReadsRestoresReleasesAndShowsInThisOrder) {
+  settings.ShowSecondDriveOption = true;
+  entry().SecondDriveName = kCardName;
+  std::uint32_t mode_while_running = 0;
+  int devices_while_running = 0;
+  processes.Script(fakes::FakeRun::During([&] {
+    mode_while_running = room.error_mode();
+    devices_while_running = room.open_handles();
+  }));
+  Start();
+  // QEMU ran with the three volumes of both drives held open and critical errors off.
+  EXPECT_EQ(devices_while_running, 3);
+  EXPECT_EQ(mode_while_running, kSemFailCriticalErrors);
+  EXPECT_EQ(ReReadDrives(), (std::vector<std::string>{"\\\\.\\PHYSICALDRIVE2", "\\\\.\\PHYSICALDRIVE3"}));
+  ASSERT_EQ(window.Sequence(), (std::vector<std::string>{"hide", "release", "show"}));
+  const FakeStartWindow::Event& release = window.events[1];
+  EXPECT_EQ(release.open_devices, 0);
+  EXPECT_EQ(release.error_mode, 0u);
+  EXPECT_EQ(release.disk_calls, room.calls().size());  // nothing after the release
+  EXPECT_EQ(clock.sleeps().back(), 200ms);
+  EXPECT_TRUE(user.boxes().empty());
+}
+
+TEST_F(StartFrameTest, DriveZeroAndNoDriveAreNeverReRead) {
+  // A machine that runs Windows from drive 5 and has the stick as drive 0.
+  data.system_drive = DriveNumber(5);
+  room.RemoveDrive(2);
+  room.AddDrive(0, Drive("Flash", 16'008'609'792));
+  room.volume('E').device_number = 0u;
+  room.volume('C').device_number = 5u;
+  Start();
+  EXPECT_EQ(processes.requests().size(), 1u);
+  EXPECT_EQ(room.volume('E').dismounts, 1);  // drive 0's volumes were prepared
+  EXPECT_TRUE(ReReadDrives().empty());
+  for (const fakes::DiskCall& call : room.calls()) EXPECT_NE(call.path, "NoDrive");
+}
+
+TEST_F(StartFrameTest, ADeviceChangeDuringStartMarksTheDrivesOnceAtTheEnd) {
+  device_change_noted = true;  // from before this Start: cleared at its beginning
+  processes.Script(fakes::FakeRun::During([&] {
+    room.RemoveDrive(2);  // the stick is pulled while QEMU runs
+    device_change_noted = true;
+  }));
+  entry().FirstDrivePresent = true;
+  Start();
+  EXPECT_FALSE(device_change_noted);
+  EXPECT_FALSE(entry().FirstDrivePresent);
+  const auto& events = window.events;
+  ASSERT_EQ(window.Sequence(), (std::vector<std::string>{"hide", "release", "show"}));
+  EXPECT_GT(events[2].disk_calls, events[1].disk_calls) << "marked between release and show";
+
+  // Without a change nothing is marked.
+  window.events.clear();
+  room.AddDrive(2, Drive("Flash", 16'008'609'792));
+  Start();
+  EXPECT_EQ(events[2].disk_calls, events[1].disk_calls);
+  EXPECT_FALSE(entry().FirstDrivePresent);
+}
+
+TEST_F(StartFrameTest, AnUnexpectedErrorStillCleansUpAndReachesTheCaller) {
+  processes.Script(fakes::FakeRun::During([] { throw std::runtime_error("lost"); }));
+  EXPECT_THROW(Start(), std::runtime_error);
+  EXPECT_EQ(window.Sequence(), (std::vector<std::string>{"hide", "release", "show"}));
+  EXPECT_EQ(ReReadDrives(), (std::vector<std::string>{"\\\\.\\PHYSICALDRIVE2"}));
+}
+
+TEST_F(StartFrameTest, AVirtualBoxEntryRunsItsOwnSequenceInTheFrame) {
+  entry().Type = VMType::VirtualBox;
+  Start();
+  EXPECT_EQ(window.Sequence(), (std::vector<std::string>{"hide", "release", "show"}));
+  EXPECT_TRUE(processes.requests().empty());
+}
+
+TEST_F(StartFrameTest, QemuStartsInItsFolderWithTheEntrysWindowAndPriority) {
+  entry().Run = RunMode::FullscreenOrHidden;
+  entry().Priority = ProcessPriority::High;
+  Start();
+  ASSERT_EQ(processes.requests().size(), 1u);
+  const ProcessRequest& request = processes.requests()[0];
+  EXPECT_EQ(request.working_folder, L"C:\\Q\\");
+  EXPECT_EQ(request.show, ShowCommand::Hide);
+  EXPECT_EQ(request.creation_flags, 0x80u | 0x10u);
+  EXPECT_TRUE(request.inherit_handles);
+  EXPECT_EQ(processes.waits(), (std::vector<std::chrono::milliseconds>{kWaitForever}));
+
+  settings.QemuPath = L"qemu.exe";  // no folder: the program's own current folder
+  Start();
+  EXPECT_EQ(processes.requests()[1].working_folder, L"");
+  EXPECT_EQ(processes.requests()[1].command_line.substr(0, 12), L"\"qemu.exe\"  ");
+}
+
+TEST_F(StartFrameTest, AQemuThatCannotBeStartedIsReportedWithTheSystemText) {
+  processes.Script(fakes::FakeRun::Failing(2));
+  Start();
+  ASSERT_EQ(user.boxes().size(), 1u);
+  EXPECT_EQ(user.boxes()[0],
+            (MessageBoxRequest{L"Unable to launch QEMU !\r\n\r\nSystem message: System error 2.",
+                               L"Error", MessageButtons::Ok, MessageIcon::Error, 1, kNoWindow}));
+  EXPECT_EQ(last_system_error, 2u);
+  EXPECT_EQ(clipboard.sets, 0);
+}
+
+TEST_F(StartFrameTest, AFailingQemuLeavesItsLineOnTheClipboardAndSaysSo) {
+  entry().Name = L"Büro";
+  entry().ExeParams = L"-name \"Büro\" -boot c";
+  for (const std::optional<std::uint32_t> code : {std::optional<std::uint32_t>(3), std::optional<std::uint32_t>()}) {
+    SCOPED_TRACE(code ? "exit code 3" : "no exit code");
+    processes.Script(fakes::FakeRun::Exiting(code));
+    clock.ClearSleeps();
+    Start();
+    const std::wstring line = StickLine() + L" -name \"Büro\" -boot c -m 512 -soundhw sb16";
+    EXPECT_EQ(clipboard.unicode_text, line + L"\r\npause");
+    EXPECT_EQ(clipboard.text, locale.ToCodePage(line + L"\r\npause"));
+    ASSERT_FALSE(user.boxes().empty());
+    const MessageBoxRequest& box = user.boxes().back();
+    EXPECT_EQ(box.text.substr(0, 26), L"QEMU returned error !\r\n\r\nT");
+    EXPECT_EQ(box.caption, L"Warning");
+    EXPECT_EQ(box.icon, MessageIcon::Warning);
+    EXPECT_EQ(box.buttons, MessageButtons::Ok);
+    EXPECT_TRUE(clock.sleeps().empty()) << "no pause after a failure";
+  }
+}
+
+TEST_F(StartFrameTest, ACommandLineWindowsCannotTakeIsRefusedAndNothingStarts) {
+  const std::size_t fixed = (StickLine() + L"  -m 512 -soundhw sb16").size();
+  entry().ExeParams = std::wstring(kMaxCommandLineLength - fixed, L'x');
+  Start();
+  ASSERT_EQ(processes.requests().size(), 1u);
+  EXPECT_EQ(StartedLine().size(), kMaxCommandLineLength);  // 32,766: the longest Windows takes
+
+  entry().ExeParams += L"x";
+  Start();
+  EXPECT_EQ(processes.requests().size(), 1u);
+  ASSERT_EQ(user.boxes().size(), 1u);
+  EXPECT_EQ(user.boxes()[0],
+            (MessageBoxRequest{L"The QEMU command line is too long: 32767 characters, Windows "
+                               L"accepts at most 32766 !\r\n\r\nQEMU was not started. Shorten the "
+                               L"parameters of this entry.",
+                               L"Error", MessageButtons::Ok, MessageIcon::Error, 1, kNoWindow}));
+  EXPECT_EQ(ReReadDrives().size(), 2u);  // both Starts prepared the stick
+}
+
+}  // namespace
+}  // namespace kelvane

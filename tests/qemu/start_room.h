@@ -1,0 +1,164 @@
+#pragma once
+// The machine room for Start: drives and volumes, a scripted user, processes, the clipboard,
+// WMI's CD/DVD devices, a clock and the progress dialog, with the main window behind its port.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fakes/fake_cdrom_drives.h"
+#include "fakes/fake_clipboard.h"
+#include "fakes/fake_clock.h"
+#include "fakes/fake_disk_room.h"
+#include "fakes/fake_error_texts.h"
+#include "fakes/fake_file_system.h"
+#include "fakes/fake_file_versions.h"
+#include "fakes/fake_locale.h"
+#include "fakes/fake_processes.h"
+#include "fakes/fake_progress.h"
+#include "fakes/scripted_user.h"
+#include "qemu/start_frame.h"
+
+namespace kelvane {
+
+// The main window: records what the Start did to it, with the state of the room at that moment.
+class FakeStartWindow : public StartWindowPort {
+ public:
+  struct Event {
+    std::string what;          // "hide", "release", "show"
+    std::uint32_t error_mode;  // the process's error mode then
+    int open_devices;          // drives and volumes open then
+    std::size_t disk_calls;    // calls that had reached the disk room by then
+  };
+
+  explicit FakeStartWindow(const fakes::FakeDiskRoom& room) : room_(room) {}
+  void HideMainWindow() override { Record("hide"); }
+  void ShowMainWindow() override { Record("show"); }
+  void ReleaseStartButton() override { Record("release"); }
+
+  std::vector<std::string> Sequence() const {
+    std::vector<std::string> names;
+    for (const Event& e : events) names.push_back(e.what);
+    return names;
+  }
+  std::vector<Event> events;
+
+ private:
+  void Record(const char* what) {
+    events.push_back({what, room_.error_mode(), room_.open_handles(), room_.calls().size()});
+  }
+  const fakes::FakeDiskRoom& room_;
+};
+
+inline constexpr const wchar_t* kQemuPath = L"C:\\Q\\qemu.exe";
+inline constexpr const char* kStickName = "Acme Flash, 14.9 GB";  // drive 2, volume E:
+inline constexpr const char* kCardName = "Acme Card, 7.45 GB";    // drive 3, volumes F: and G:
+
+// The start of the line for the stick without format=raw: the executable and drive 2.
+inline std::wstring StickLine() {
+  return L"\"C:\\Q\\qemu.exe\"  -drive file=\\\\.\\PhysicalDrive2,if=ide,index=0,media=disk,snapshot=off";
+}
+
+// A host with a system drive 0 (C:), a stick on drive 2 (E:) and a card on drive 3 (F:, G:),
+// and one QEMU entry for the stick.
+struct StartRoom {
+  StartRoom() {
+    fakes::FakeDrive system;
+    system.vendor = "Disko";
+    system.product = "System";
+    system.bus_type = ioctl::kBusTypeSata;
+    room.AddDrive(0, system);
+    room.AddDrive(2, Drive("Flash", 16'008'609'792));
+    room.AddDrive(3, Drive("Card", 8'004'304'896));
+    room.AddVolume('C', {DriveType::Fixed, 0u, ioctl::kBusTypeSata});
+    room.AddVolume('E', {DriveType::Removable, 2u});
+    room.AddVolume('F', {DriveType::Removable, 3u});
+    room.AddVolume('G', {DriveType::Fixed, 3u});
+    settings.QemuPath = kQemuPath;
+    settings.WaitTimeToFlush = 0;
+    entries.push_back(QemuEntry());
+  }
+
+  StartRoom(const StartRoom&) = delete;
+  StartRoom& operator=(const StartRoom&) = delete;
+
+  // A Start leaves nothing open, the error mode as it found it and the window shown.
+  void ExpectCleanedUp() const {
+    EXPECT_EQ(room.open_handles(), 0) << "a drive or volume was left open";
+    EXPECT_EQ(room.error_mode(), 0u) << "critical-error dialogs were not restored";
+    EXPECT_EQ(processes.open_processes(), 0) << "a process handle was left open";
+    EXPECT_FALSE(progress.exists()) << "the progress dialog was left behind";
+    ASSERT_GE(window.events.size(), 2u);
+    EXPECT_EQ(window.events[window.events.size() - 2].what, "release");
+    EXPECT_EQ(window.events.back().what, "show");
+  }
+
+  static fakes::FakeDrive Drive(const char* product, std::int64_t length) {
+    fakes::FakeDrive drive;
+    drive.product = product;
+    drive.length = length;
+    return drive;
+  }
+
+  // The Part's example entry: drive 2, "-boot c", 512 MB, Sound Blaster 16.
+  static VMentry QemuEntry() {
+    VMentry entry;
+    entry.Name = L"Stick";
+    entry.Type = VMType::Qemu;
+    entry.FirstDriveName = kStickName;
+    entry.ExeParams = L"-boot c";
+    entry.Memory = 512;
+    entry.Audio = AudioDevice::SoundBlaster16;
+    return entry;
+  }
+
+  VMentry& entry() { return entries.front(); }
+
+  void Start(int row = 0) {
+    BuildDriveNameIndex(index, entries, settings.ShowSecondDriveOption);
+    RunStartFrame(os, data, window, row);
+  }
+
+  // The command line QEMU was started with (empty when it was not started).
+  std::wstring StartedLine() const {
+    return processes.requests().empty() ? std::wstring() : processes.requests().back().command_line;
+  }
+
+  // The texts of the boxes shown, in order.
+  std::vector<std::wstring> BoxTexts() const {
+    std::vector<std::wstring> texts;
+    for (const MessageBoxRequest& box : user.boxes()) texts.push_back(box.text);
+    return texts;
+  }
+
+  fakes::FakeDiskRoom room;
+  fakes::ScriptedUser user;
+  fakes::FakeErrorTexts error_texts;
+  fakes::FakeLocale locale;
+  fakes::FakeFileSystem files;
+  fakes::FakeClock clock;
+  fakes::FakeFileVersions versions;
+  fakes::FakeProcesses processes;
+  fakes::FakeClipboard clipboard;
+  fakes::FakeCdromDrives cdroms;
+  fakes::FakeProgressDialog progress;
+  Language language;
+  Settings settings;
+  EntryList entries;
+  DriveNameIndex index;
+  std::uint32_t last_system_error = 0;
+  bool device_change_noted = false;
+  FakeStartWindow window{room};
+
+  StartServices os{room,      user,     error_texts, locale, files, clock, versions,
+                   processes, clipboard, cdroms,      progress};
+  StartData data{entries, index, settings, language, DriveNumber(0), last_system_error,
+                 device_change_noted};
+};
+
+class StartRoomTest : public ::testing::Test, public StartRoom {
+ protected:
+  void TearDown() override { ExpectCleanedUp(); }
+};
+
+}  // namespace kelvane

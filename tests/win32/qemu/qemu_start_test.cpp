@@ -1,0 +1,191 @@
+// Start of a QEMU entry in the real program against the QEMU stand-in, as a user would do it:
+// data files written by hand, Start pressed, the questions answered, the logged command line,
+// the clipboard and the error boxes read. No physical drive resolves under Wine, so the entry's
+// drive is absent and the user goes on without it.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "platform/win32/error_text_win32.h"
+#include "process_helpers.h"
+#include "standin_paths.h"
+#include "ui/model/main_commands.h"
+
+namespace kelvane {
+namespace {
+
+using testkit::ChildProcess;
+
+constexpr DWORD kTimeout = 20000;
+
+// The first visible message box (#32770) of `process`, waiting up to kTimeout.
+HWND WaitForBox(DWORD process) { return testkit::WaitForWindow(process, L"#32770", kTimeout); }
+
+std::wstring WindowText(HWND window) {
+  wchar_t text[4096] = {};
+  ::GetWindowTextW(window, text, 4096);
+  return text;
+}
+
+std::wstring BoxText(HWND box) { return WindowText(::GetDlgItem(box, 0xFFFF)); }
+
+bool WaitUntil(bool (*condition)(HWND), HWND window) {
+  for (DWORD waited = 0; waited < kTimeout; waited += 50) {
+    if (condition(window)) return true;
+    ::Sleep(50);
+  }
+  return false;
+}
+
+bool Visible(HWND window) { return ::IsWindowVisible(window) != FALSE; }
+bool Gone(HWND window) { return ::IsWindow(window) == FALSE; }
+
+// Presses a button of the box and waits until the box has gone, so that the next box found is
+// a new one.
+void Answer(HWND box, int button) {
+  ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(box, button)));
+  EXPECT_TRUE(WaitUntil(Gone, box));
+}
+
+// The clipboard's text in one format, as UTF-16 (CF_TEXT is widened byte by byte).
+std::wstring ClipboardText(UINT format) {
+  if (!::OpenClipboard(nullptr)) return L"<not opened>";
+  std::wstring text;
+  if (HANDLE data = ::GetClipboardData(format)) {
+    if (const void* p = ::GlobalLock(data)) {
+      if (format == CF_UNICODETEXT) {
+        text = static_cast<const wchar_t*>(p);
+      } else {
+        for (const char* c = static_cast<const char*>(p); *c; ++c) text += static_cast<unsigned char>(*c);
+      }
+      ::GlobalUnlock(data);
+    }
+  }
+  ::CloseClipboard();
+  return text;
+}
+
+void WriteUtf16File(const std::wstring& path, const std::wstring& text) {
+  const std::wstring content = L"\xFEFF" + text;
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  ::WriteFile(file, content.data(), static_cast<DWORD>(content.size() * 2), &written, nullptr);
+  ::CloseHandle(file);
+}
+
+// A program of its own with one QEMU entry, whose QemuPath names a stand-in copied into a
+// fresh folder, started with the stand-in's exit code set.
+class QemuStartTest : public ::testing::Test {
+ protected:
+  void Launch(const wchar_t* exit_code) {
+    qemu_folder = testkit::FreshFolder(L"kelvane-qemu");
+    qemu = qemu_folder + L"qemu-system-x86_64.exe";
+    log = qemu_folder + L"standin.log";
+    ASSERT_TRUE(::CopyFileW(testkit::BuildPath(QEMU_STANDIN_7_2).c_str(), qemu.c_str(), FALSE));
+    const std::wstring stem = L"kvqemu" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(::GetTickCount());
+    const std::wstring exe = testkit::CopyProgram(stem + L".exe");
+    const std::wstring data = testkit::DataFolderOf(stem + L".exe");
+    ::CreateDirectoryW(data.c_str(), nullptr);
+    WriteUtf16File(data + L"\\" + stem + L".cfg", L"QemuPath=" + qemu + L"\r\nLastSelected=0\r\n");
+    WriteUtf16File(data + L"\\" + stem + L".vml",
+                   L"[QEMU stick]\r\nType=Qemu\r\nExeParams=-boot c\r\nVMName=\r\n"
+                   L"FirstDriveName=Absent Stick, 14.9 GB\r\nSecondDriveName=\r\nInternalHDD=\r\n"
+                   L"CDDVDName=\r\nCDDVDType=Device\r\nMemory=512\r\n"
+                   L"Audio=Creative Sound Blaster 16\r\nRun=Minimized\r\nPriority=Normal\r\n");
+    ::SetEnvironmentVariableW(testkit::kStandinLogVariable, log.c_str());
+    ::SetEnvironmentVariableW(testkit::kStandinExitVariable, exit_code);
+    program = std::make_unique<ChildProcess>(exe);
+    ::SetEnvironmentVariableW(testkit::kStandinLogVariable, nullptr);
+    ::SetEnvironmentVariableW(testkit::kStandinExitVariable, nullptr);
+    main = testkit::WaitForWindow(program->id(), L"TfrmMain", kTimeout);
+    ASSERT_NE(main, nullptr);
+    application = testkit::WaitForWindow(program->id(), L"TApplication", kTimeout);
+  }
+
+  void TearDown() override {
+    if (main) ::PostMessageW(main, WM_CLOSE, 0, 0);
+    if (program) {
+      EXPECT_EQ(program->WaitExit(kTimeout), 0u);
+    }
+  }
+
+  // Presses Start and answers the question about the absent drive with Yes, checking that the
+  // interface is hidden meanwhile.
+  void StartAndGoOnWithoutTheDrive() {
+    ::DeleteFileW(log.c_str());
+    ::PostMessageW(main, WM_COMMAND, kIdStart, 0);
+    HWND box = WaitForBox(program->id());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(BoxText(box).substr(0, 40), L"The drive (Absent Stick, 14.9 GB) doesn'");
+    EXPECT_FALSE(Visible(main));
+    EXPECT_FALSE(Visible(application)) << "another instance must see the interface hidden";
+    Answer(box, IDYES);
+  }
+
+  std::wstring Line(const wchar_t* tail) const {
+    return L"\"" + qemu + L"\"  -drive file=\\\\.\\PhysicalDrive-1,if=ide,index=0,media=disk," + tail;
+  }
+
+  std::wstring qemu_folder;
+  std::wstring qemu;
+  std::wstring log;
+  std::unique_ptr<ChildProcess> program;
+  HWND main = nullptr;
+  HWND application = nullptr;
+};
+
+TEST_F(QemuStartTest, StartsTodaysAndOlderQemuWithTheirLinesAndReportsAMissingOne) {
+  Launch(L"0");
+  // QEMU 7.2: format=raw and today's sound option.
+  StartAndGoOnWithoutTheDrive();
+  ASSERT_TRUE(WaitUntil(Visible, main));
+  testkit::StandinLog seen = testkit::ReadStandinLog(log);
+  EXPECT_EQ(seen.command_line,
+            Line(L"snapshot=off,format=raw -boot c -m 512 -audio dsound,model=sb16"));
+  EXPECT_EQ(seen.folder + L"\\", qemu_folder);
+  EXPECT_EQ(seen.show, L"show=6");
+  EXPECT_TRUE(Visible(application));
+
+  // The same path now holds QEMU 6.2: its version is read again at this Start.
+  ASSERT_TRUE(::CopyFileW(testkit::BuildPath(QEMU_STANDIN_6_2).c_str(), qemu.c_str(), FALSE));
+  StartAndGoOnWithoutTheDrive();
+  ASSERT_TRUE(WaitUntil(Visible, main));
+  seen = testkit::ReadStandinLog(log);
+  EXPECT_EQ(seen.command_line, Line(L"snapshot=off,format=raw -boot c -m 512 -soundhw sb16"));
+
+  // No QEMU at all: the system's reason is shown and nothing else happens.
+  ASSERT_TRUE(::DeleteFileW(qemu.c_str()));
+  StartAndGoOnWithoutTheDrive();
+  HWND box = WaitForBox(program->id());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(WindowText(box), L"Error");
+  EXPECT_EQ(BoxText(box), L"Unable to launch QEMU !\r\n\r\nSystem message: " +
+                              win32::Win32ErrorTexts().Text(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(::GetWindow(box, GW_OWNER), nullptr);
+  EXPECT_FALSE(Visible(main));
+  Answer(box, IDOK);
+  ASSERT_TRUE(WaitUntil(Visible, main));
+}
+
+TEST_F(QemuStartTest, AFailingQemuLeavesItsLineOnTheClipboardInBothFormats) {
+  Launch(L"3");
+  StartAndGoOnWithoutTheDrive();
+  HWND box = WaitForBox(program->id());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(WindowText(box), L"Warning");
+  EXPECT_EQ(BoxText(box).substr(0, 21), L"QEMU returned error !");
+  EXPECT_EQ(::GetWindow(box, GW_OWNER), nullptr);
+  const std::wstring line = Line(L"snapshot=off,format=raw -boot c -m 512 -audio dsound,model=sb16");
+  EXPECT_EQ(testkit::ReadStandinLog(log).command_line, line);
+  EXPECT_EQ(ClipboardText(CF_UNICODETEXT), line + L"\r\npause");
+  EXPECT_EQ(ClipboardText(CF_TEXT), line + L"\r\npause");  // the path is plain ASCII
+  Answer(box, IDOK);
+  ASSERT_TRUE(WaitUntil(Visible, main));
+}
+
+}  // namespace
+}  // namespace kelvane

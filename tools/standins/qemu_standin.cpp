@@ -1,0 +1,57 @@
+// A stand-in for the QEMU executable in tests. It records how it was started and ends with a
+// chosen exit code:
+//   KELVANE_QEMU_STANDIN_LOG   file that receives, in UTF-8, three CR LF-ended lines: the exact
+//                              command line (GetCommandLineW), the working folder and
+//                              "show=<wShowWindow>" (or "show=none" without STARTF_USESHOWWINDOW)
+//   KELVANE_QEMU_STANDIN_EXIT  the exit code (decimal; default 0)
+// Its version resource (qemu_standin.rc) is chosen when it is built.
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::wstring Variable(const wchar_t* name) {
+  wchar_t buffer[32768];
+  const DWORD n = ::GetEnvironmentVariableW(name, buffer, 32768);
+  return n > 0 && n < 32768 ? std::wstring(buffer, n) : std::wstring();
+}
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                        nullptr, nullptr);
+  return out;
+}
+
+void WriteLog(const std::wstring& path) {
+  wchar_t folder[32768];
+  const DWORD length = ::GetCurrentDirectoryW(32768, folder);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  ::GetStartupInfoW(&startup);
+  const std::wstring show = (startup.dwFlags & STARTF_USESHOWWINDOW)
+                                ? std::to_wstring(startup.wShowWindow)
+                                : std::wstring(L"none");
+  const std::string text = Utf8(std::wstring(::GetCommandLineW()) + L"\r\n" +
+                                std::wstring(folder, length) + L"\r\nshow=" + show + L"\r\n");
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  ::CloseHandle(file);
+}
+
+}  // namespace
+
+int wmain() {
+  const std::wstring log = Variable(L"KELVANE_QEMU_STANDIN_LOG");
+  if (!log.empty()) WriteLog(log);
+  const std::wstring code = Variable(L"KELVANE_QEMU_STANDIN_EXIT");
+  return code.empty() ? 0 : static_cast<int>(std::wcstoul(code.c_str(), nullptr, 10));
+}
