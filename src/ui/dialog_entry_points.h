@@ -11,7 +11,5 @@ void OpenAddDialog(MainForm& form);
 void OpenEditDialog(MainForm& form, int row);
 // Options: the options dialog.
 void OpenOptionsDialog(MainForm& form);
-// Refresh: the drive presence marks recomputed.
-void RefreshDrivePresence(MainForm& form);
 
 }  // namespace kelvane

@@ -39,12 +39,14 @@ TEST(DeviceBroadcastTest, ReadsTheHeaderAndTheVolumeFieldsAndRefusesShortOnes) {
   EXPECT_EQ(ParseDeviceBroadcast(VolumeHeader(kE | kF, 1)), (DeviceBroadcast{kDbtDevtypVolume, kE | kF, 1}));
   EXPECT_EQ(ParseDeviceBroadcast(InterfaceHeader()), (DeviceBroadcast{kDbtDevtypDeviceInterface, 0, 0}));
   // The window passes no more than a volume's fields of a longer header.
-  EXPECT_EQ(ParseDeviceBroadcast(std::span(InterfaceHeader()).first(kDevBroadcastVolumeSize)),
+  const std::vector<std::uint8_t> disk = InterfaceHeader();
+  EXPECT_EQ(ParseDeviceBroadcast(std::span(disk).first(kDevBroadcastVolumeSize)),
             (DeviceBroadcast{kDbtDevtypDeviceInterface, 0, 0}));
   std::vector<std::uint8_t> short_volume = VolumeHeader(kE);
   ioctl::WriteU32(short_volume, 0, 16);
   EXPECT_EQ(ParseDeviceBroadcast(short_volume), std::nullopt);
-  EXPECT_EQ(ParseDeviceBroadcast(std::span(VolumeHeader(kE)).first(16)), std::nullopt);
+  const std::vector<std::uint8_t> volume = VolumeHeader(kE);
+  EXPECT_EQ(ParseDeviceBroadcast(std::span(volume).first(16)), std::nullopt);
   std::vector<std::uint8_t> no_size = VolumeHeader(kE);
   ioctl::WriteU32(no_size, 0, 0);
   EXPECT_EQ(ParseDeviceBroadcast(no_size), std::nullopt);
@@ -189,7 +191,7 @@ TEST_F(DeviceChangeTest, FailedQueriesRecountOrEndWithoutTouchingTheMarks) {
     SCOPED_TRACE(what);
     entries[2].FirstDrivePresent = true;
     EXPECT_EQ(Notify(kDbtDeviceArrival, VolumeHeader(kE)), DeviceChangeOutcome::Unchanged);
-    EXPECT_EQ(Marks(), "00 00 10 00 ");
+    EXPECT_EQ(Marks(), "10 00 10 00 ");  // the marks from the recount above stay
     EXPECT_EQ(room.open_handles(), 0);
   };
   room.drive(3).read_open_fails = true;

@@ -53,7 +53,9 @@ void ExpectSound(const OptionsMeasures& m, const OptionsLayout& l) {
     EXPECT_TRUE(Inside(r, client)) << c;
     EXPECT_GT(r.width(), 0) << c;
     // Every caption fits: check boxes beside their box, buttons with room around the text.
-    if (!IsGroup(c) && m.text[c] > 0) EXPECT_GE(r.width(), m.text[c]) << c;
+    if (!IsGroup(c) && m.text[c] > 0) {
+      EXPECT_GE(r.width(), m.text[c]) << c;
+    }
     // No two controls overlap, except a control inside its group.
     for (int d = c + 1; d < kOptControlCount; ++d) {
       if (IsGroup(c) || IsGroup(d)) continue;

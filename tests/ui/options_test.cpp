@@ -19,7 +19,7 @@
 namespace kelvane {
 namespace {
 
-const WindowHandle kDialog = reinterpret_cast<WindowHandle>(0x0707);
+constexpr WindowHandle kDialog = 0x0707;
 const std::vector<LanguageChoice> kLanguages = {
     {L"Deutsch, translated by Kelvane-Übersetzerteam", L"Deutsch.lng"},
     {L"English, translated by the Kelvane developers", L"ENGLISH"},

@@ -43,7 +43,8 @@ EntryList TenEntries() {
   };
 }
 
-UiProgram::UiProgram(const EntryList& entries) {
+UiProgram::UiProgram(const EntryList& entries, DiskService* disks)
+    : services{files, os.boxes, os.error_texts, os.locale, os.fonts, os.resources, disks ? *disks : os.disks} {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
   ::InitCommonControlsEx(&controls);
   MainForm::RegisterClasses(::GetModuleHandleW(nullptr));

@@ -29,7 +29,7 @@ struct RecordedFiles : win32::Win32FileSystem {
 struct UiProgram {
   Win32Services os;
   RecordedFiles files;
-  ProgramDataServices services{files, os.boxes, os.error_texts, os.locale, os.fonts, os.resources, os.disks};
+  ProgramDataServices services;
   StartupState state;
   std::wstring folder;
   ProgramData data{services, state};
@@ -37,8 +37,9 @@ struct UiProgram {
   // The keys go through the window's own translation, as in the program's message loop.
   testkit::MessageFilter keys{[this](MSG& msg) { return form.TranslateKeys(msg); }};
 
-  // Writes `entries` as the entries file, creates and shows the window.
-  explicit UiProgram(const EntryList& entries);
+  // Writes `entries` as the entries file, creates and shows the window. `disks` stands for the
+  // host's drives when given (the fake disk room: no USB stick is plugged into a build machine).
+  explicit UiProgram(const EntryList& entries, DiskService* disks = nullptr);
   ~UiProgram();
 
   HWND main() const { return form.window(); }
