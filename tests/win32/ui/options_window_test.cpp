@@ -4,7 +4,9 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <dbt.h>
+#include <shlobj.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -166,10 +168,34 @@ void ExpectWholeCaption(HWND button, int dpi) {
       << caption;
 }
 
+
+// The Windows path of a file that the build made (Wine maps the Unix root to drive Z:).
+std::wstring WindowsPath(const char* unix_path) {
+  std::wstring path = L"Z:";
+  for (const char* c = unix_path; *c; ++c) path += *c == '/' ? L'\\' : static_cast<wchar_t>(*c);
+  return path;
+}
+
+// Files dropped from the shell onto `target`, as Explorer hands them over (the receiver frees them).
+void DropFiles(HWND target, const std::vector<std::wstring>& paths) {
+  std::wstring list;
+  for (const std::wstring& path : paths) list += path + L'\0';
+  list += L'\0';
+  HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
+  auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = TRUE;
+  std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
+  ::GlobalUnlock(memory);
+  ::SendMessageW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+}
+
 TEST(OptionsDialog, TheShippedTranslationChangesTheMainWindowAtOnceAndIsSaved) {
   OptionsProgram p;
   ASSERT_TRUE(::IsWindow(p.main()));
   EXPECT_EQ(TextOf(p.form.button(kIdOptions)), L"Options");
+  p.state.virtualbox_versions = {false, false};
+  const std::wstring virtualbox = WindowsPath(VIRTUALBOX_VERSION_STANDIN);
   bool checked = false;
   p.Options([&](HWND dialog) {
     EXPECT_EQ(TextOf(dialog), L"Options");
@@ -186,6 +212,10 @@ TEST(OptionsDialog, TheShippedTranslationChangesTheMainWindowAtOnceAndIsSaved) {
     testkit::PumpMessages(100);
     testkit::SaveWindowBitmap(dialog, L"options-dialog.bmp");
     ::SendMessageW(Control(dialog, kOptLanguageList), CB_SETCURSEL, german, 0);
+    // Dropped from the shell: another VirtualBox installation.
+    DropFiles(Control(dialog, kOptVBoxExeEdit), {virtualbox});
+    EXPECT_EQ(TextOf(Control(dialog, kOptVBoxExeEdit)), virtualbox);
+    EXPECT_EQ(::GetFocus(), Control(dialog, kOptVBoxExeEdit));
     ::SendMessageW(Control(dialog, kOptOk), BM_CLICK, 0, 0);
     checked = true;
   });
@@ -202,6 +232,9 @@ TEST(OptionsDialog, TheShippedTranslationChangesTheMainWindowAtOnceAndIsSaved) {
     ExpectWholeCaption(p.form.button(id), p.form.dpi());
   }
   EXPECT_EQ(p.data.settings().CurrLanguageFile, L"Deutsch.lng");
+  // The service waits follow the version of the new VirtualBox (4.3.6 waits, and long).
+  EXPECT_EQ(p.data.settings().VirtualBoxPath, virtualbox);
+  EXPECT_EQ(p.state.virtualbox_versions, (VBoxVersionFlags{true, true}));
   // Saved: the configuration file, read back by the program's own reader.
   ProgramData reader{p.os.data, p.state};
   EXPECT_TRUE(reader.LoadConfiguration({0, 0, 1280, 1024}, "Tahoma", kNoWindow));
@@ -260,6 +293,22 @@ TEST(OptionsDialog, AFailedCheckKeepsTheDialogOpenWithTheFocusInTheFieldAndCance
     EXPECT_EQ(::SendMessageW(autodetect, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(::SendMessageW(Control(dialog, kOptUseVBoxManage), BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(::SendMessageW(Control(dialog, kOptDirectly), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    // Drops: one item, and a file.
+    HWND qemu = Control(dialog, kOptQemuExeEdit);
+    const std::wstring before_drop = TextOf(qemu);
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring exe = WindowsPath(VIRTUALBOX_VERSION_STANDIN);
+    for (const auto& [items, message] :
+         {std::pair{std::vector<std::wstring>{exe, exe}, L"Just one item at a time !"},
+          std::pair{std::vector<std::wstring>{temp}, L"This is not a file !"}}) {
+      testkit::BoxAnswerer refusal(IDOK);
+      DropFiles(qemu, items);
+      ASSERT_TRUE(refusal.answered());
+      EXPECT_EQ(refusal.box().text, message);
+      EXPECT_EQ(refusal.box().owner, dialog);
+      EXPECT_EQ(TextOf(qemu), before_drop);
+    }
     // "Choose font" only while the font is not automatic.
     EXPECT_FALSE(::IsWindowEnabled(Control(dialog, kOptChooseFont)));
     ::SendMessageW(Control(dialog, kOptAutomaticFont), BM_CLICK, 0, 0);
