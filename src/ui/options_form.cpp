@@ -252,50 +252,49 @@ bool OptionsForm::CreateControls(HWND window) {
 
 void OptionsForm::Translate() {
   const Language& l = s_.language;
-  constexpr LangSection kOptions = LangSection::Options;
   const auto set = [&](OptionsControl c, const std::wstring& text) { ::SetWindowTextW(controls_[c], text.c_str()); };
-  set(kOptGeneralGroup, l.GetLangText(kOptions, {"Groupboxes", "General"}, "General"));
+  set(kOptGeneralGroup, l.GetLangText(LangSection::Options, {"Groupboxes", "General"}, "General"));
   set(kOptWaitLabel,
-      l.GetLangText(kOptions, {"Labels", "WaitTime"}, "Wait time to flush system data before dismounting (ms):"));
-  set(kOptLock, l.GetLangText(kOptions, {"Checkboxes", "LockVol"},
+      l.GetLangText(LangSection::Options, {"Labels", "WaitTime"}, "Wait time to flush system data before dismounting (ms):"));
+  set(kOptLock, l.GetLangText(LangSection::Options, {"Checkboxes", "LockVol"},
                               "Lock the volumes on the drive before dismounting (safe but sometimes slow)"));
-  set(kOptSecondDrive, l.GetLangText(kOptions, {"Checkboxes", "SecDrive"}, "Show a second drive option"));
-  set(kOptBackup, l.GetLangText(kOptions, {"Checkboxes", "BackupOldEntries"},
+  set(kOptSecondDrive, l.GetLangText(LangSection::Options, {"Checkboxes", "SecDrive"}, "Show a second drive option"));
+  set(kOptBackup, l.GetLangText(LangSection::Options, {"Checkboxes", "BackupOldEntries"},
                                 "Backup the old entries before saving the new ones"));
   set(kOptDontWarn,
-      l.GetLangText(kOptions, {"Checkboxes", "DontWarn"},
+      l.GetLangText(LangSection::Options, {"Checkboxes", "DontWarn"},
                     "Don't warn when not able to save the configuration or the entries file (read only medium)"));
   set(kOptTypeGroup,
-      l.GetLangText(kOptions, {"Groupboxes", "DefaultVMType"}, "Default VM type when adding a new entry"));
+      l.GetLangText(LangSection::Options, {"Groupboxes", "DefaultVMType"}, "Default VM type when adding a new entry"));
   set(kOptVirtualBoxButton, L"  VirtualBox");
   set(kOptQemuButton, L"  QEMU");
-  set(kOptOnlyUsb, l.GetLangText(kOptions, {"Checkboxes", "OnlyUSB"}, "List only USB drives"));
-  set(kOptAutomaticFont, l.GetLangText(kOptions, {"Checkboxes", "AutomaticFont"},
+  set(kOptOnlyUsb, l.GetLangText(LangSection::Options, {"Checkboxes", "OnlyUSB"}, "List only USB drives"));
+  set(kOptAutomaticFont, l.GetLangText(LangSection::Options, {"Checkboxes", "AutomaticFont"},
                                        "Font size, style and color will be set automatically"));
-  set(kOptChooseFont, l.GetLangText(kOptions, {"Buttons", "ChooseFont"}, "Choose font"));
-  set(kOptEscapeKey, l.GetLangText(kOptions, {"Checkboxes", "EscapeKey"}, "Escape key closes the main window"));
+  set(kOptChooseFont, l.GetLangText(LangSection::Options, {"Buttons", "ChooseFont"}, "Choose font"));
+  set(kOptEscapeKey, l.GetLangText(LangSection::Options, {"Checkboxes", "EscapeKey"}, "Escape key closes the main window"));
   set(kOptLanguageLabel, kLanguageLabel);
   set(kOptVirtualBoxGroup, L"VirtualBox");
-  set(kOptVBoxExeLabel, l.GetLangText(kOptions, {"Labels", "ExePath"}, "Exe path:"));
+  set(kOptVBoxExeLabel, l.GetLangText(LangSection::Options, {"Labels", "ExePath"}, "Exe path:"));
   set(kOptVBoxBrowse, L"...");
-  set(kOptMethodGroup, l.GetLangText(kOptions, {"Groupboxes", "UpdateVMMethod"},
+  set(kOptMethodGroup, l.GetLangText(LangSection::Options, {"Groupboxes", "UpdateVMMethod"},
                                      "Method to update the VM configuration file (*.vbox)"));
-  set(kOptAutodetect, l.GetLangText(kOptions, {"Checkboxes", "AutodetectMethod"},
+  set(kOptAutodetect, l.GetLangText(LangSection::Options, {"Checkboxes", "AutodetectMethod"},
                                     "try to autodetect the most appropriate for the given situation"));
   set(kOptUseVBoxManage,
-      l.GetLangText(kOptions, {"Checkboxes", "UseVBMethod"}, "use VBoxManage.exe command line (slower)"));
-  set(kOptDirectly, l.GetLangText(kOptions, {"Checkboxes", "DirectWrtMethod"},
+      l.GetLangText(LangSection::Options, {"Checkboxes", "UseVBMethod"}, "use VBoxManage.exe command line (slower)"));
+  set(kOptDirectly, l.GetLangText(LangSection::Options, {"Checkboxes", "DirectWrtMethod"},
                                   "directly (faster, but VB Manager must be closed)"));
-  set(kOptCpuVirtualization, l.GetLangText(kOptions, {"Checkboxes", "VirtOpt"},
+  set(kOptCpuVirtualization, l.GetLangText(LangSection::Options, {"Checkboxes", "VirtOpt"},
                                            "Add \"Enable VT-x/AMD-V\" option to the Add/Edit window"));
   set(kOptRemoveDrive,
-      l.GetLangText(kOptions, {"Checkboxes", "RemDrives"}, "Remove the drive(s) from the VM after closing"));
+      l.GetLangText(LangSection::Options, {"Checkboxes", "RemDrives"}, "Remove the drive(s) from the VM after closing"));
   set(kOptQemuGroup, L"QEMU");
-  set(kOptQemuExeLabel, l.GetLangText(kOptions, {"Labels", "ExePath"}, "Exe path:"));
+  set(kOptQemuExeLabel, l.GetLangText(LangSection::Options, {"Labels", "ExePath"}, "Exe path:"));
   set(kOptQemuBrowse, L"...");
-  set(kOptParamsLabel, l.GetLangText(kOptions, {"Labels", "DefCommParam"}, "The default command line parameters:"));
-  set(kOptOk, l.GetLangText(kOptions, {"Buttons", "OK"}, "OK"));
-  set(kOptCancel, l.GetLangText(kOptions, {"Buttons", "Cancel"}, "Cancel"));
+  set(kOptParamsLabel, l.GetLangText(LangSection::Options, {"Labels", "DefCommParam"}, "The default command line parameters:"));
+  set(kOptOk, l.GetLangText(LangSection::Options, {"Buttons", "OK"}, "OK"));
+  set(kOptCancel, l.GetLangText(LangSection::Options, {"Buttons", "Cancel"}, "Cancel"));
 }
 
 void OptionsForm::Fill() {
