@@ -17,7 +17,7 @@ fi
 base="${KELVANE_WINEPREFIX:-$here/../../../build/windows/wineprefix}"
 export WINEPREFIX="$base-200"
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
 export WINEARCH=win64
 if [ ! -f "$WINEPREFIX/.kelvane-ready" ]; then
   mkdir -p "$WINEPREFIX"
