@@ -121,6 +121,10 @@ std::optional<std::wstring> ComposeQemuCommandLine(StartContext& start) {
   }
   input.memory = entry.Memory;
   input.audio = entry.Audio;
+  if (start.session.uefi) {
+    input.uefi_code = start.session.uefi->code;
+    input.uefi_vars = start.session.uefi->vars;
+  }
   const QemuLineRules rules =
       QemuRulesForVersion(start.os.file_versions.Read(start.data.settings.QemuPath));
   return BuildQemuCommandLine(input, rules);
@@ -129,6 +133,13 @@ std::optional<std::wstring> ComposeQemuCommandLine(StartContext& start) {
 void RunQemuSequence(StartContext& start) {
   const VMentry& entry = start.entry;
   StartSession& session = start.session;
+  // Missing firmware stops the Start before a drive or volume is touched.
+  if (entry.Firmware == FirmwareType::Uefi) {
+    session.uefi = PrepareUefiFirmware(WorkingFolderOf(start.data.settings.QemuPath), start.data.data_folder,
+                                       entry.Name, start.os.files, start.os.boxes, start.data.language,
+                                       start.os.error_texts);
+    if (!session.uefi) return;
+  }
   const std::optional<EntryDrives> drives =
       ResolveEntryDrives(start.host, entry, start.data.settings, start.os.boxes,
                          start.data.language, start.os.locale);

@@ -309,6 +309,11 @@ void MainForm::ProbeVirtualBoxVersion() {
       kelvane::ProbeVirtualBoxVersion(services_.files, services_.versions, data_.settings().VirtualBoxPath);
 }
 
+const VBoxGlobalSettings& MainForm::virtualbox_settings() const {
+  static const VBoxGlobalSettings kNone;
+  return state_ ? state_->virtualbox_settings : kNone;
+}
+
 WindowBounds MainForm::Show(const WindowBounds& bounds) {
   ::SetWindowPos(main_.get(), nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -459,6 +464,9 @@ LRESULT MainForm::HandleMain(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case kCentreMessageBox:
       CentreOwnedMessageBox(hwnd, boxes_.caption_slot(), services_.windows, services_.desktop);
+      return 0;
+    case WM_DROPFILES:
+      OnDropFiles(reinterpret_cast<HDROP>(wp));
       return 0;
     case WM_DESTROY:
       notifications_.Destroy();

@@ -71,7 +71,7 @@ LRESULT BroadcastDiskRemoval() {
 
 TEST(DriveNotifications, BroadcastArrivalsAndRemovalsMarkTheRowsAgain) {
   fakes::FakeDiskRoom room;
-  UiProgram p({Entry(L"Stick", kStick), Entry(L"Elsewhere", "Acme Other, 7.45 GB")}, &room);
+  UiProgram p({Entry(L"Stick", kStick), Entry(L"Elsewhere", "Acme Other, 7.45 GB")}, room);
   ASSERT_TRUE(::IsWindow(p.main()));
   // A hidden top-level window, not a message-only one: only those receive volume broadcasts.
   HWND component = p.form.notification_window();
@@ -234,7 +234,7 @@ TEST(OptionsDialog, TheShippedTranslationChangesTheMainWindowAtOnceAndIsSaved) {
   EXPECT_EQ(p.data.settings().CurrLanguageFile, L"Deutsch.lng");
   // The service waits follow the version of the new VirtualBox (4.3.6 waits, and long).
   EXPECT_EQ(p.data.settings().VirtualBoxPath, virtualbox);
-  EXPECT_EQ(p.state.virtualbox_versions, (VBoxVersionFlags{true, true}));
+  EXPECT_EQ(p.state.virtualbox_versions, (VBoxVersionFlags{true, true, FileVersion{4, 3, 6, 0}}));
   // Saved: the configuration file, read back by the program's own reader.
   ProgramData reader{p.os.data, p.state};
   EXPECT_TRUE(reader.LoadConfiguration({0, 0, 1280, 1024}, "Tahoma", kNoWindow));

@@ -43,8 +43,11 @@ EntryList TenEntries() {
   };
 }
 
-UiProgram::UiProgram(const EntryList& entries, DiskService* disks)
-    : services{files, os.boxes, os.error_texts, os.locale, os.fonts, os.resources, disks ? *disks : os.disks} {
+UiProgram::UiProgram(const EntryList& entries) { Open(entries); }
+
+UiProgram::UiProgram(const EntryList& entries, DiskService& room) : disks(room) { Open(entries); }
+
+void UiProgram::Open(const EntryList& entries) {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
   ::InitCommonControlsEx(&controls);
   MainForm::RegisterClasses(::GetModuleHandleW(nullptr));

@@ -29,7 +29,8 @@ struct RecordedFiles : win32::Win32FileSystem {
 struct UiProgram {
   Win32Services os;
   RecordedFiles files;
-  ProgramDataServices services;
+  DiskService& disks = os.disks;  // Wine's drives, or a test's room of drives
+  ProgramDataServices services{files, os.boxes, os.error_texts, os.locale, os.fonts, os.resources, disks};
   StartupState state;
   std::wstring folder;
   ProgramData data{services, state};
@@ -37,15 +38,19 @@ struct UiProgram {
   // The keys go through the window's own translation, as in the program's message loop.
   testkit::MessageFilter keys{[this](MSG& msg) { return form.TranslateKeys(msg); }};
 
-  // Writes `entries` as the entries file, creates and shows the window. `disks` stands for the
-  // host's drives when given (the fake disk room: no USB stick is plugged into a build machine).
-  explicit UiProgram(const EntryList& entries, DiskService* disks = nullptr);
+  // Writes `entries` as the entries file, creates and shows the window.
+  explicit UiProgram(const EntryList& entries);
+  // The same over the drives of `room` instead of Wine's.
+  UiProgram(const EntryList& entries, DiskService& room);
   ~UiProgram();
 
   HWND main() const { return form.window(); }
   HWND list() const { return form.list(); }
   // The entries as the entries file now holds them.
   EntryList SavedEntries();
+
+ private:
+  void Open(const EntryList& entries);
 };
 
 }  // namespace kelvane::testing_ui
