@@ -4,9 +4,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string>
+
 #include "gui_test_kit.h"
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/message_box_win32.h"
+#include "ui/entry_editor_form.h"
 #include "ui/info_mess_form.h"
 #include "ui/main_list_view.h"
 #include "ui/model/main_messages.h"
@@ -155,6 +158,47 @@ TEST(HighDpi, AMoveToAMonitorAtOneHundredPercentLaysTheMainWindowOutAgain) {
   EXPECT_EQ(FontHeight(p.list()), 13);
   EXPECT_EQ(ListView_GetColumnWidth(p.list(), 0), 22);
   ExpectSideButtonsWhole(p.form);
+}
+
+TEST(HighDpi, TheEntryEditorFollowsTheScalingAndAMoveToAnotherMonitor) {
+  UiProgram p(testing_ui::TenEntries());
+  ASSERT_EQ(p.form.dpi(), kHighDpi);
+  const auto expect_scaled = [](HWND editor, int font, int button_height) {
+    for (HWND c = ::GetWindow(editor, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+      if (!::IsWindowVisible(c)) continue;
+      wchar_t name[32] = {};
+      ::GetClassNameW(c, name, 32);
+      const std::wstring cls = name;
+      if (cls == L"msctls_updown32") continue;  // the memory field's arrows have no text
+      EXPECT_EQ(FontHeight(c), font) << TextOf(c);
+      // Labels, the type buttons and OK/Cancel show their whole caption.
+      if (cls == L"Static" || cls == L"Button") EXPECT_GE(ClientWidth(c), CaptionWidth(c)) << TextOf(c);
+    }
+    RECT ok{};
+    ::GetWindowRect(::GetDlgItem(editor, IDOK), &ok);
+    EXPECT_EQ(ok.bottom - ok.top, button_height);
+  };
+  testkit::WindowWatcher watcher(kEntryEditorClass, [&](HWND editor) {
+    RECT before{};
+    ::GetWindowRect(editor, &before);
+    EXPECT_GE(before.right - before.left, 2 * 574);
+    expect_scaled(editor, 22, 50);
+    testkit::PumpMessages(200);
+    EXPECT_TRUE(testkit::SaveWindowBitmap(editor, L"editor-200.bmp"));
+
+    RECT moved{before.left + 10, before.top + 10, before.left + 600, before.top + 400};
+    ::SendMessageW(editor, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&moved));
+    testkit::PumpMessages(50);
+    RECT after{};
+    ::GetWindowRect(editor, &after);
+    EXPECT_EQ(after.left, moved.left);
+    EXPECT_EQ(after.top, moved.top);
+    EXPECT_LT(after.right - after.left, (before.right - before.left) * 3 / 4);
+    expect_scaled(editor, 11, 25);
+    ::SendMessageW(::GetDlgItem(editor, IDCANCEL), BM_CLICK, 0, 0);
+  });
+  testkit::SendCommand(p.main(), kIdAdd);
+  ASSERT_TRUE(watcher.done());
 }
 
 }  // namespace
