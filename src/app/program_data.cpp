@@ -38,8 +38,7 @@ bool ProgramData::LoadConfiguration(const Rect& work_area, const std::string& li
 }
 
 bool ProgramData::LoadLanguage(WindowHandle owner) {
-  const LanguageSources sources{s_.files, s_.resources, state_.languages_folder};
-  return language_.LoadLanguage(settings_.CurrLanguageFile, sources, s_.boxes, owner) !=
+  return language_.LoadLanguage(settings_.CurrLanguageFile, language_sources(), s_.boxes, owner) !=
          LoadLanguageResult::Fatal;
 }
 

@@ -66,6 +66,8 @@ class ProgramData {
   FileSystem& files() { return s_.files; }
   const ErrorTexts& error_texts() const { return s_.error_texts; }
   const Locale& locale() const { return s_.locale; }
+  // Where language documents come from: the languages folder and the program's resources.
+  LanguageSources language_sources() const { return {s_.files, s_.resources, state_.languages_folder}; }
   DriveNumber system_drive() const { return state_.system_drive_number; }
   // The entries file's folder, without a final "\" (the UEFI variable stores live below it).
   std::wstring data_folder() const;

@@ -24,11 +24,11 @@ void FixFileLocations(const StartupServices& services, const std::wstring& argum
   state.create_folder = true;
 }
 
-void FixCreationState(const StartupServices& services, StartupState& state) {
+void FixCreationState(const StartupServices& services, StartupState& state, int dpi) {
   const ExecutablePaths paths = DiscoverExecutables(services.environment, services.files);
   state.virtualbox_path = paths.virtualbox;
   state.qemu_path = paths.qemu;
-  state.default_bounds = DefaultBounds(services.desktop.WorkArea());
+  state.default_bounds = DefaultBounds(services.desktop.WorkArea(), dpi);
   state.last_session_end = std::chrono::system_clock::now() - std::chrono::hours(24);
   state.ok_button_text = OkButtonTextFrom(services.desktop.User32String(800));
   state.virtualbox_settings = LoadGlobalVBoxSettings(services.environment, services.files);

@@ -9,6 +9,7 @@ class AdministratorCheck;
 class Desktop;
 class Environment;
 class FileSystem;
+class FileVersions;
 class InstanceMapping;
 class Language;
 class MessageBoxes;
@@ -23,6 +24,8 @@ struct StartupServices {
   const AdministratorCheck& administrator;
   TopLevelWindows& windows;
   MessageBoxes& boxes;
+  // The VirtualBox version probe after the window's creation (and after the options' OK).
+  const FileVersions& versions;
 };
 
 // The main window as start-up drives it. Its Create() performs the window's own creation steps
@@ -51,7 +54,8 @@ class MainWindowPort {
 
 // Values computed during the main window's creation: executables, default bounds, OK caption,
 // last session end, VirtualBox's global settings. The system drive number is filled by the caller (it needs the disk service).
-void FixCreationState(const StartupServices& services, StartupState& state);
+// `dpi` is the window's screen scaling (96 for 100 %), for the default bounds.
+void FixCreationState(const StartupServices& services, StartupState& state, int dpi = 96);
 
 // Locations from the program's path; nothing is created on disk.
 void FixFileLocations(const StartupServices& services, const std::wstring& argument0, StartupState& state);

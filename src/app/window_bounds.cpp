@@ -4,10 +4,10 @@
 
 namespace kelvane {
 
-WindowBounds DefaultBounds(const Rect& work_area) {
+WindowBounds DefaultBounds(const Rect& work_area, int dpi) {
   WindowBounds b;
-  b.width = kDesignedWidth;
-  b.height = kDesignedHeight;
+  b.width = (kDesignedWidth * dpi + 48) / 96;
+  b.height = (kDesignedHeight * dpi + 48) / 96;
   b.left = work_area.left + (work_area.width() - b.width) / 2;
   b.top = work_area.top + (work_area.height() - b.height) / 2;
   return b;

@@ -13,8 +13,9 @@ struct WindowBounds {
   friend bool operator==(const WindowBounds&, const WindowBounds&) = default;
 };
 
-// The designed size centred on the work area (integer halves truncate toward zero).
-WindowBounds DefaultBounds(const Rect& work_area);
+// The designed size at the screen's scaling (`dpi`, 96 for 100 %) centred on the work area
+// (integer halves truncate toward zero).
+WindowBounds DefaultBounds(const Rect& work_area, int dpi = 96);
 
 struct MaximizeDecision {
   bool maximize = false;            // send SC_MAXIMIZE at start-up

@@ -1,6 +1,8 @@
 #include "ui/dialog_entry_points.h"
 
 #include "ui/entry_editor_form.h"
+#include "ui/main_form.h"
+#include "ui/options_form.h"
 
 namespace kelvane {
 
@@ -8,7 +10,6 @@ void OpenAddDialog(MainForm& form, int dropped_drive_number) {
   RunEntryEditor(form, std::nullopt, dropped_drive_number);
 }
 void OpenEditDialog(MainForm& form, int row) { RunEntryEditor(form, static_cast<std::size_t>(row), -1); }
-void OpenOptionsDialog(MainForm&) {}
-void RefreshDrivePresence(MainForm&) {}
+void OpenOptionsDialog(MainForm& form) { RunOptionsDialog(form); }
 
 }  // namespace kelvane

@@ -12,7 +12,5 @@ void OpenAddDialog(MainForm& form, int dropped_drive_number = -1);
 void OpenEditDialog(MainForm& form, int row);
 // Options: the options dialog.
 void OpenOptionsDialog(MainForm& form);
-// Refresh: the drive presence marks recomputed.
-void RefreshDrivePresence(MainForm& form);
 
 }  // namespace kelvane

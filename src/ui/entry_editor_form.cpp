@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "ui/dpi.h"
 #include "ui/main_list_view.h"
 #include "ui/model/layout.h"
 #include "ui/resource_ids.h"
@@ -92,10 +93,8 @@ void EntryEditorForm::AddHint(HWND control, const std::wstring& text) {
 
 bool EntryEditorForm::CreateControls() {
   const EditorTexts& t = model_.texts();
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-  font_.reset(::CreateFontIndirectW(&metrics.lfMessageFont));
+  dpi_ = WindowDpi(window_.get());
+  font_.reset(CreateMessageFont(dpi_));
   tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
                                window_.get(), nullptr, instance_, nullptr);
 
@@ -112,9 +111,6 @@ bool EntryEditorForm::CreateControls() {
   };
   const DWORD drawn = CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
 
-  const int glyph = ArtworkSize();
-  virtualbox_icon_ = LoadArtwork(instance_, IDI_LIST_VIRTUALBOX, glyph);
-  qemu_icon_ = LoadArtwork(instance_, IDI_LIST_QEMU, glyph);
   // The type buttons are drawn here (DrawTypeButton): icon and caption, the chosen one down.
   HWND virtualbox = AddControl(WC_BUTTONW, t.virtualbox_button.c_str(), WS_TABSTOP | WS_GROUP | BS_OWNERDRAW,
                                kEdVirtualBox);
@@ -164,19 +160,7 @@ bool EntryEditorForm::CreateControls() {
   cdrom_drop_.Install(cdrom);
   hdd_drop_.Install(hdd);
 
-  // A translated label wider than designed widens the dialog by the difference.
-  HDC dc = ::GetDC(window_.get());
-  HGDIOBJ old = ::SelectObject(dc, font_.get());
-  label_width_ = kDesignedLabelWidth;
-  for (const auto& [row, controls] : rows_) {
-    wchar_t text[256] = {};
-    ::GetWindowTextW(controls.front(), text, 256);
-    label_width_ = std::max(label_width_, TextWidth(dc, text) + 4);
-  }
-  ::SelectObject(dc, old);
-  ::ReleaseDC(window_.get(), dc);
-  client_width_ = kMargin + label_width_ + kMargin + kControlWidth + kMargin;
-  right_edge_ = client_width_;
+  ApplyScaling();
 
   model_.SetTextWidth([this](const std::string& text) {
     HDC measure = ::GetDC(window_.get());
@@ -192,48 +176,90 @@ bool EntryEditorForm::CreateControls() {
   return true;
 }
 
+int EntryEditorForm::Px(int design) const { return ScaleForDpi(design, dpi_); }
+
+void EntryEditorForm::ApplyScaling() {
+  // The controls take the new font before the old one is deleted.
+  win32::UniqueGdiObject font(CreateMessageFont(dpi_));
+  ::EnumChildWindows(
+      window_.get(),
+      [](HWND child, LPARAM handle) {
+        ::SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(handle), FALSE);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(font.get()));
+  font_ = std::move(font);
+  const int glyph = ArtworkSize(dpi_);
+  virtualbox_icon_ = LoadArtwork(instance_, IDI_LIST_VIRTUALBOX, glyph);
+  qemu_icon_ = LoadArtwork(instance_, IDI_LIST_QEMU, glyph);
+  // The lists' item height follows the font (WM_MEASUREITEM is only sent at creation).
+  HDC dc = ::GetDC(window_.get());
+  HGDIOBJ old = ::SelectObject(dc, font_.get());
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(dc, &metrics);
+  for (UINT id : {kEdFirstDrive, kEdSecondDrive, kEdCdrom}) {
+    HWND list = ::GetDlgItem(window_.get(), static_cast<int>(id));
+    if (!list) continue;
+    ::SendMessageW(list, CB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
+    ::SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), metrics.tmHeight + 2);
+  }
+  // A translated label wider than designed widens the dialog by the difference.
+  label_width_ = Px(kDesignedLabelWidth);
+  for (const auto& [row, controls] : rows_) {
+    wchar_t text[256] = {};
+    ::GetWindowTextW(controls.front(), text, 256);
+    label_width_ = std::max(label_width_, TextWidth(dc, text) + Px(4));
+  }
+  ::SelectObject(dc, old);
+  ::ReleaseDC(window_.get(), dc);
+  client_width_ = Px(kMargin) + label_width_ + Px(kMargin) + Px(kControlWidth) + Px(kMargin);
+  right_edge_ = client_width_;
+}
+
 void EntryEditorForm::LayOut() {
   const std::vector<EditorRow> shown = model_.Rows();
   for (const auto& [row, controls] : rows_) {
     const bool visible = std::find(shown.begin(), shown.end(), row) != shown.end();
     for (HWND c : controls) ::ShowWindow(c, visible ? SW_SHOWNA : SW_HIDE);
   }
-  const int x = kMargin + label_width_ + kMargin;
-  int top = kMargin;
+  const int x = Px(kMargin) + label_width_ + Px(kMargin);
+  int top = Px(kMargin);
   for (const EditorRow row : shown) {
     const std::vector<HWND>& c = rows_.at(row);
-    ::MoveWindow(c[0], kMargin, top + 5, label_width_, 17, FALSE);
+    ::MoveWindow(c[0], Px(kMargin), top + Px(5), label_width_, Px(17), FALSE);
     switch (row) {
       case EditorRow::Type:
-        ::MoveWindow(c[1], x, top, kTypeButtonWidth, kTypeButtonHeight, FALSE);
-        ::MoveWindow(c[2], x + kTypeButtonWidth + 6, top, kTypeButtonWidth, kTypeButtonHeight, FALSE);
+        ::MoveWindow(c[1], x, top, Px(kTypeButtonWidth), Px(kTypeButtonHeight), FALSE);
+        ::MoveWindow(c[2], x + Px(kTypeButtonWidth) + Px(6), top, Px(kTypeButtonWidth), Px(kTypeButtonHeight),
+                     FALSE);
         break;
       case EditorRow::VmPath:
       case EditorRow::Hdd:
-        ::MoveWindow(c[1], x, top + 2, kControlWidth - kBrowseWidth - 4, kEditHeight, FALSE);
-        ::MoveWindow(c[2], x + kControlWidth - kBrowseWidth, top + 1, kBrowseWidth, kEditHeight + 2, FALSE);
+        ::MoveWindow(c[1], x, top + Px(2), Px(kControlWidth) - Px(kBrowseWidth) - Px(4), Px(kEditHeight), FALSE);
+        ::MoveWindow(c[2], x + Px(kControlWidth) - Px(kBrowseWidth), top + Px(1), Px(kBrowseWidth),
+                     Px(kEditHeight) + Px(2), FALSE);
         break;
       case EditorRow::Memory:
-        ::MoveWindow(c[1], x, top + 2, kMemoryWidth, kEditHeight, FALSE);
+        ::MoveWindow(c[1], x, top + Px(2), Px(kMemoryWidth), Px(kEditHeight), FALSE);
         ::SendMessageW(c[2], UDM_SETBUDDY, reinterpret_cast<WPARAM>(c[1]), 0);
         break;
       case EditorRow::Name:
       case EditorRow::ExeParams:
-        ::MoveWindow(c[1], x, top + 2, kControlWidth, kEditHeight, FALSE);
+        ::MoveWindow(c[1], x, top + Px(2), Px(kControlWidth), Px(kEditHeight), FALSE);
         break;
       default:
-        ::MoveWindow(c[1], x, top + 2, kControlWidth, kDropDownHeight, FALSE);
+        ::MoveWindow(c[1], x, top + Px(2), Px(kControlWidth), Px(kDropDownHeight), FALSE);
         break;
     }
-    top += kRowPitch;
+    top += Px(kRowPitch);
   }
-  const int buttons_top = top + kMargin;
-  ::MoveWindow(::GetDlgItem(window_.get(), IDOK), client_width_ - kMargin - 2 * kButtonWidth - 6, buttons_top,
-               kButtonWidth, kButtonHeight, FALSE);
-  ::MoveWindow(::GetDlgItem(window_.get(), IDCANCEL), client_width_ - kMargin - kButtonWidth, buttons_top,
-               kButtonWidth, kButtonHeight, FALSE);
+  const int buttons_top = top + Px(kMargin);
+  ::MoveWindow(::GetDlgItem(window_.get(), IDOK), client_width_ - Px(kMargin) - 2 * Px(kButtonWidth) - Px(6),
+               buttons_top, Px(kButtonWidth), Px(kButtonHeight), FALSE);
+  ::MoveWindow(::GetDlgItem(window_.get(), IDCANCEL), client_width_ - Px(kMargin) - Px(kButtonWidth), buttons_top,
+               Px(kButtonWidth), Px(kButtonHeight), FALSE);
   // The dialog changes its height by whole rows; its top left corner stays.
-  RECT r{0, 0, client_width_, buttons_top + kButtonHeight + kMargin};
+  RECT r{0, 0, client_width_, buttons_top + Px(kButtonHeight) + Px(kMargin)};
   const DWORD style = static_cast<DWORD>(::GetWindowLongPtrW(window_.get(), GWL_STYLE));
   const DWORD ex_style = static_cast<DWORD>(::GetWindowLongPtrW(window_.get(), GWL_EXSTYLE));
   ::AdjustWindowRectEx(&r, style, FALSE, ex_style);
@@ -453,13 +479,13 @@ void EntryEditorForm::DrawTypeButton(const DRAWITEMSTRUCT& item) {
   ::InflateRect(&inside, -2, -2);
   ::FillRect(dc, &inside, ::GetSysColorBrush(down ? COLOR_BTNHIGHLIGHT : COLOR_BTNFACE));
   const int shift = down ? 1 : 0;
-  const int glyph = ArtworkSize();
-  ::DrawIconEx(dc, rc.left + 8 + shift, rc.top + (rc.bottom - rc.top - glyph) / 2 + shift,
+  const int glyph = ArtworkSize(dpi_);
+  ::DrawIconEx(dc, rc.left + Px(8) + shift, rc.top + (rc.bottom - rc.top - glyph) / 2 + shift,
                qemu ? qemu_icon_.get() : virtualbox_icon_.get(), glyph, glyph, 0, nullptr, DI_NORMAL);
   wchar_t caption[64] = {};
   ::GetWindowTextW(item.hwndItem, caption, 64);
   RECT text = rc;
-  text.left += 8 + glyph + shift;
+  text.left += Px(8) + glyph + shift;
   text.top += shift;
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
@@ -578,6 +604,15 @@ LRESULT EntryEditorForm::HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DRAWITEM:
       DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
       return TRUE;
+    case WM_DPICHANGED: {
+      // Another monitor's scaling: the font, glyphs and layout follow, at the suggested place.
+      dpi_ = HIWORD(wp);
+      ApplyScaling();
+      const RECT* suggested = reinterpret_cast<const RECT*>(lp);
+      ::SetWindowPos(w, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      LayOut();
+      return 0;
+    }
     case kCentreMessageBox:
       CentreOwnedMessageBox(w, s_.boxes.caption_slot(), s_.windows, s_.desktop);
       return 0;

@@ -67,6 +67,10 @@ class EntryEditorForm {
   HWND AddControl(const wchar_t* cls, const wchar_t* text, DWORD style, UINT id, DWORD ex_style = 0);
   void AddHint(HWND control, const std::wstring& text);
   void LayOut();
+  // The font, the type buttons' glyphs and the label column for dpi_ (at creation and after
+  // WM_DPICHANGED).
+  void ApplyScaling();
+  int Px(int design) const;
   // Shows the model's state in the controls (without passing it back as the user's change).
   void Refresh();
   void SetCombo(UINT id, const std::vector<std::wstring>& items, int selected);
@@ -91,6 +95,7 @@ class EntryEditorForm {
   HWND tooltip_ = nullptr;
   std::map<EditorRow, std::vector<HWND>> rows_;  // each row's label and controls
   std::map<UINT, std::vector<std::wstring>> combo_items_;
+  int dpi_ = 96;  // the screen scaling the dialog is laid out for
   int label_width_ = 0;
   int client_width_ = 0;
   int right_edge_ = 0;  // owner-drawn items end here (the narrowest seen)

@@ -3,7 +3,10 @@
 #include <commctrl.h>
 #include <mmsystem.h>
 
+#include <algorithm>
+
 #include "ui/dialog_text.h"
+#include "ui/dpi.h"
 #include "ui/model/layout.h"
 
 namespace kelvane {
@@ -25,32 +28,51 @@ constexpr int kCheckId = 100;
 InfoMessForm::InfoMessForm(HINSTANCE instance, const Desktop& desktop, FaultReport& faults)
     : instance_(instance), desktop_(desktop), window_(*this, faults) {}
 
+int InfoMessForm::S(int design) const { return ScaleForDpi(design, dpi_); }
+
+void InfoMessForm::ApplyScaling(HWND image) {
+  win32::UniqueGdiObject font(CreateTahoma(S(11)));
+  for (HWND c : {label_, ok_, check_}) ::SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+  font_ = std::move(font);
+  // The system's information icon drawn for the scaling, not stretched.
+  const int size = S(32);
+  win32::UniqueIcon icon(static_cast<HICON>(::LoadImageW(nullptr, IDI_INFORMATION, IMAGE_ICON, size, size, 0)));
+  ::MoveWindow(image, S(kImageLeft), S(kImageTop), size, size, FALSE);
+  ::SendMessageW(image, STM_SETICON,
+                 reinterpret_cast<WPARAM>(icon ? icon.get() : ::LoadIconW(nullptr, IDI_INFORMATION)), 0);
+  icon_ = std::move(icon);
+}
+
 void InfoMessForm::LayOut(const InfoRequest& request) {
   // The message sized to its text.
   const SIZE text = MeasureText(label_, static_cast<HFONT>(font_.get()), request.message);
-  ::MoveWindow(label_, kLabelLeft, kImageTop, text.cx, text.cy, FALSE);
+  ::MoveWindow(label_, S(kLabelLeft), S(kImageTop), text.cx, text.cy, FALSE);
 
   RECT window{}, client{};
   ::GetWindowRect(window_.get(), &window);
   ::GetClientRect(window_.get(), &client);
   const int frame_width = (window.right - window.left) - client.right;
   InfoLayoutInput in;
-  in.image_left = kImageLeft;
-  in.image_top = kImageTop;
-  in.label_left = kLabelLeft;
+  in.image_left = S(kImageLeft);
+  in.image_top = S(kImageTop);
+  in.label_left = S(kLabelLeft);
   in.label_width = text.cx;
   in.label_height = text.cy;
-  in.button_width = kButtonWidth;
-  in.window_height = window.bottom - window.top;
-  in.button_top = kButtonTop;
+  in.button_width = S(kButtonWidth);
+  // The designed window, at the scaling: the layout keeps OK's distance to its bottom edge.
+  const int frame_height = (window.bottom - window.top) - client.bottom;
+  in.window_height = S(kClientHeight) + frame_height;
+  in.button_top = S(kButtonTop);
   const InfoLayout layout = LayOutInfoDialog(in);
   const int width = layout.client_width + frame_width;
   const int height = layout.window_height;
   const int client_height = height - ((window.bottom - window.top) - client.bottom);
   // OK and the check box keep their distance to the bottom edge.
-  const int button_top = client_height - (kClientHeight - kButtonTop);
-  ::MoveWindow(ok_, layout.button_left, button_top, kButtonWidth, kButtonHeight, FALSE);
-  ::MoveWindow(check_, kImageLeft, button_top + 4, layout.button_left - kImageLeft - 4, 17, FALSE);
+  const int button_top = client_height - (S(kClientHeight) - S(kButtonTop));
+  ::MoveWindow(ok_, layout.button_left, button_top, S(kButtonWidth), S(kButtonHeight), FALSE);
+  ::MoveWindow(check_, S(kImageLeft), button_top + S(4), layout.button_left - S(kImageLeft) - S(4),
+               std::max(S(17), static_cast<int>(MeasureText(check_, static_cast<HFONT>(font_.get()), L"Ag").cy) + S(4)),
+               FALSE);
 
   // Centred on the editor or the main window, inside the work area.
   RECT owner{};
@@ -86,10 +108,9 @@ bool InfoMessForm::ShowModal(const InfoRequest& request) {
                                 .title = request.caption.c_str(), .style = style, .width = r.right - r.left,
                                 .height = r.bottom - r.top, .parent = owner});
   if (!window) return request.checked;
-  font_.reset(CreateTahoma(11));
-  HWND image = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ICON, kImageLeft, kImageTop, 32,
-                                 32, window, nullptr, instance_, nullptr);
-  ::SendMessageW(image, STM_SETICON, reinterpret_cast<WPARAM>(::LoadIconW(nullptr, IDI_INFORMATION)), 0);
+  dpi_ = WindowDpi(owner ? owner : window);
+  image_ = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ICON | SS_REALSIZECONTROL, kImageLeft,
+                             kImageTop, 32, 32, window, nullptr, instance_, nullptr);
   label_ = ::CreateWindowExW(0, L"STATIC", request.message.c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP,
                              kLabelLeft, kImageTop, 10, 10, window, nullptr, instance_, nullptr);
   ok_ = ::CreateWindowExW(0, WC_BUTTONW, request.ok_caption.c_str(),
@@ -98,8 +119,9 @@ bool InfoMessForm::ShowModal(const InfoRequest& request) {
   check_ = ::CreateWindowExW(0, WC_BUTTONW, request.check_caption.c_str(),
                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, kImageLeft, kButtonTop, 200, 17,
                              window, reinterpret_cast<HMENU>(kCheckId), instance_, nullptr);
-  for (HWND c : {label_, ok_, check_}) ::SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  ApplyScaling(image_);
   ::SendMessageW(check_, BM_SETCHECK, request.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  request_ = &request;
   LayOut(request);
 
   // Modal: the owner is disabled while the dialog runs its own loop.
@@ -117,7 +139,8 @@ bool InfoMessForm::ShowModal(const InfoRequest& request) {
   if (!done_ && msg.message == WM_QUIT) ::PostQuitMessage(static_cast<int>(msg.wParam));
   const bool checked = ::SendMessageW(check_, BM_GETCHECK, 0, 0) == BST_CHECKED;
   if (owner_enabled) ::EnableWindow(owner, TRUE);
-  label_ = ok_ = check_ = nullptr;
+  label_ = ok_ = check_ = image_ = nullptr;
+  request_ = nullptr;
   window_.Destroy();
   if (owner) ::SetActiveWindow(owner);
   return checked;
@@ -134,6 +157,15 @@ LRESULT InfoMessForm::HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_CLOSE:
       done_ = true;
+      return 0;
+    case WM_DPICHANGED:
+      // Another monitor's scaling: fonts, icon and layout follow.
+      dpi_ = HIWORD(wp);
+      if (request_) {
+        ApplyScaling(image_);
+        LayOut(*request_);
+        ::InvalidateRect(w, nullptr, TRUE);
+      }
       return 0;
     case WM_ACTIVATE:
       // Not while the dialog is still being built (its controls do not exist yet).

@@ -23,16 +23,23 @@ class InfoMessForm : public InfoDialog {
  private:
   LRESULT HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp);
   void LayOut(const InfoRequest& request);
+  // The font and the icon for dpi_.
+  void ApplyScaling(HWND image);
+  int S(int design) const;
   // Every activation: the information sound, and the pointer onto OK when the user asked for
   // that (SPI_GETSNAPTODEFBUTTON).
   void OnActivate();
 
   HINSTANCE instance_;
   const Desktop& desktop_;
+  int dpi_ = 96;
+  const InfoRequest* request_ = nullptr;  // while shown
+  HWND image_ = nullptr;
   HWND label_ = nullptr;
   HWND ok_ = nullptr;
   HWND check_ = nullptr;
   win32::UniqueGdiObject font_;
+  win32::UniqueIcon icon_;
   bool done_ = false;
   BoundWindow<InfoMessForm, &InfoMessForm::HandleMessage> window_;
 };

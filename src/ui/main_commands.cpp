@@ -31,7 +31,7 @@ void MainForm::OnCommand(UINT id) {
     case MainAction::SelectNext: SelectNext(true); break;
     case MainAction::SelectPrevious: SelectNext(false); break;
     case MainAction::Help: OpenHelp(); break;
-    case MainAction::Refresh: RefreshDrivePresence(*this); break;
+    case MainAction::Refresh: RefreshDrivePresence(); break;
   }
 }
 

@@ -3,14 +3,18 @@
 #include <shellapi.h>
 
 #include "app/app_info.h"
+#include "drives/device_change.h"
+#include "drives/drive_presence.h"
 #include "drives/system_drive.h"
 #include "lang/language.h"
 #include "lang/main_window_texts.h"
 #include "platform/environment.h"
+#include "ui/dpi.h"
 #include "ui/model/layout.h"
 #include "ui/model/web_page.h"
 #include "ui/resource_ids.h"
 #include "ui/speed_button.h"
+#include "vbox/version_probe.h"
 
 namespace kelvane {
 namespace {
@@ -56,7 +60,7 @@ bool MainForm::RegisterClasses(HINSTANCE instance) {
   const bool main = decltype(main_)::Register(
       instance, {.name = kMainWindowClass.data(), .style = CS_DBLCLKS, .icon = icon, .small_icon = icon,
                  .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
-  return application && main && SpeedButton::Register(instance);
+  return application && main && SpeedButton::Register(instance) && DriveNotifications::Register(instance);
 }
 
 bool MainForm::Create(StartupState& state) {
@@ -82,7 +86,7 @@ bool MainForm::Create(StartupState& state) {
   ::SetWindowTextW(main_.get(), title.c_str());
   ::SetWindowTextW(application_.get(), title.c_str());
 
-  FixCreationState(services_, state);
+  FixCreationState(services_, state, dpi_);
   state.system_drive_number =
       DetermineSystemDriveNumber(data_.disks(), services_.environment.Get(L"SystemDrive"));
   data_.SetStartupDefaults(state, kListFontName, NumberColumnDefaultWidth());
@@ -101,6 +105,8 @@ bool MainForm::Create(StartupState& state) {
   list_view_.UseDesignedColumns(header_captions_, NumberColumnDefaultWidth());
   list_view_.Select(data_.settings().LastSelected);
   AppendSystemMenu();
+  // Without the component the marks still follow Refresh and every Start.
+  notifications_.Create(instance_);
   BuildMenus();
   BuildAccelerators();
   return true;
@@ -109,6 +115,67 @@ bool MainForm::Create(StartupState& state) {
 int MainForm::NumberColumnDefaultWidth() const {
   // Three digit widths of the list's font ("0" plus two more), as a cell that shows them whole.
   return list_view_.CellWidth(L"000");
+}
+
+int MainForm::SideButtonPixels() const {
+  int widest = 0;
+  for (std::size_t i = 0; i < kButtons.size(); ++i) {
+    HWND b = button(kButtons[i].id);
+    if (!b) continue;
+    wchar_t caption[128] = {};
+    ::GetWindowTextW(b, caption, 128);
+    HFONT font = reinterpret_cast<HFONT>(::SendMessageW(b, WM_GETFONT, 0, 0));
+    HDC dc = ::GetDC(b);
+    HGDIOBJ old = ::SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(DEFAULT_GUI_FONT));
+    RECT rc{0, 0, 0, 0};
+    ::DrawTextW(dc, caption, -1, &rc, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(b, dc);
+    widest = std::max(widest, static_cast<int>(rc.right));
+  }
+  const SideButtonSpace space{Scaled(button_margin_), glyph_size_, SpeedButton::CaptionGap(dpi_),
+                              SpeedButton::RightPad(dpi_) + Scaled(2)};
+  return SideButtonWidth(Scaled(button_width_), space, widest);
+}
+
+void MainForm::ApplyScaling() {
+  win32::UniqueGdiObject font(CreateMessageFont(dpi_));
+  win32::UniqueGdiObject bold(CreateMessageFont(dpi_, true));
+  glyph_size_ = ArtworkSize(dpi_);
+  for (std::size_t i = 0; i < kButtons.size(); ++i) {
+    const ButtonSpec& b = kButtons[i];
+    buttons_[i]->SetArtwork(LoadArtwork(instance_, b.glyph, glyph_size_), glyph_size_, dpi_);
+    ::SendMessageW(buttons_[i]->handle(), WM_SETFONT,
+                   reinterpret_cast<WPARAM>(b.id == kIdStart ? bold.get() : font.get()), TRUE);
+    ::SendMessageW(buttons_[i]->handle(), kSpeedButtonSetMargin, static_cast<WPARAM>(Scaled(button_margin_)), 0);
+  }
+  // The buttons hold the new fonts now; the old ones can go.
+  button_font_ = std::move(font);
+  bold_font_ = std::move(bold);
+  list_margin_ = Scaled(8);
+  button_height_ = Scaled(25);
+  button_pixels_ = SideButtonPixels();
+}
+
+void MainForm::OnDpiChanged(int dpi, const RECT& suggested) {
+  if (dpi <= 0) return;
+  dpi_ = dpi;
+  list_view_.SetDpi(dpi);
+  ApplyScaling();
+  SetNumberColumnWidth();
+  ::SetWindowPos(main_.get(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  ResizeHandling();
+  ::InvalidateRect(main_.get(), nullptr, TRUE);
+}
+
+void MainForm::SetNumberColumnWidth() {
+  const int column = model_.ColumnOfTag(kNumberTag);
+  if (column <= 0) return;
+  const int width = list_view_.CellWidth(NumberColumnSample(model_.count()));
+  data_.headers()[kNumberTag].Tag = width;
+  list_view_.SetColumnLimits(column, width, width);
+  ListView_SetColumnWidth(list_view_.handle(), column, width);
 }
 
 void MainForm::ApplyLanguageTexts() {
@@ -131,8 +198,9 @@ void MainForm::ApplyLanguageTexts() {
   for (std::size_t i = 0; i < kButtons.size(); ++i) {
     HWND b = button(kButtons[i].id);
     ::SetWindowTextW(b, texts.button_captions[i].c_str());
-    ::SendMessageW(b, kSpeedButtonSetMargin, static_cast<WPARAM>(button_margin_), 0);
+    ::SendMessageW(b, kSpeedButtonSetMargin, static_cast<WPARAM>(Scaled(button_margin_)), 0);
   }
+  button_pixels_ = SideButtonPixels();
   for (std::size_t i = 0; i < 4; ++i) header_captions_[i + 1] = texts.header_menu_captions[i];
   list_menu_captions_ = texts.list_menu_captions;
   for (std::size_t c = 0; c < texts.column_captions.size(); ++c) {
@@ -162,25 +230,14 @@ MainWindowState MainForm::CurrentWindowState() const {
 }
 
 bool MainForm::CreateControls(HWND main) {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof(metrics);
-  ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
-  button_font_.reset(::CreateFontIndirectW(&metrics.lfMessageFont));
-  LOGFONTW bold = metrics.lfMessageFont;
-  bold.lfWeight = FW_BOLD;
-  bold_font_.reset(::CreateFontIndirectW(&bold));
-
-  if (!list_view_.Create(main, kIdList, instance_)) return false;
-  const int glyph = ArtworkSize();
+  dpi_ = WindowDpi(main);
+  if (!list_view_.Create(main, kIdList, instance_, dpi_)) return false;
   for (std::size_t i = 0; i < kButtons.size(); ++i) {
     const ButtonSpec& b = kButtons[i];
     buttons_[i] = std::make_unique<SpeedButton>(faults_);
-    if (!buttons_[i]->Create(main, b.id, b.caption, LoadArtwork(instance_, b.glyph, glyph), glyph, instance_)) {
-      return false;
-    }
-    ::SendMessageW(buttons_[i]->handle(), WM_SETFONT,
-                   reinterpret_cast<WPARAM>(b.id == kIdStart ? bold_font_.get() : button_font_.get()), FALSE);
+    if (!buttons_[i]->Create(main, b.id, b.caption, win32::UniqueIcon(), 0, instance_)) return false;
   }
+  ApplyScaling();
   return true;
 }
 
@@ -207,15 +264,15 @@ void MainForm::LayOut() {
   const int cw = client.right;
   const int list_top = list_margin_;
   const int list_height = client.bottom - 2 * list_top;
-  const int list_width = static_cast<int>(cw - button_width_ * 11.0 / 9.0 - list_margin_ + border + 0.5);
-  const int buttons_left = static_cast<int>(cw - button_width_ * 10.0 / 9.0 + border + 0.5);
+  const int list_width = static_cast<int>(cw - button_pixels_ * 11.0 / 9.0 - list_margin_ + border + 0.5);
+  const int buttons_left = static_cast<int>(cw - button_pixels_ * 10.0 / 9.0 + border + 0.5);
   ::MoveWindow(list, list_margin_, list_top, list_width, list_height, TRUE);
   // Start keeps its top, Exit sits at the list's bottom; the others at fifths between them.
   const int exit_top = list_top + list_height - button_height_;
   const std::vector<int> middle = MiddleButtonTops(list_top, exit_top);
   for (std::size_t i = 0; i < kButtons.size(); ++i) {
     const int top = i == 0 ? list_top : i == kButtons.size() - 1 ? exit_top : middle[i - 1];
-    ::MoveWindow(button(kButtons[i].id), buttons_left, top, button_width_, button_height_, TRUE);
+    ::MoveWindow(button(kButtons[i].id), buttons_left, top, button_pixels_, button_height_, TRUE);
   }
 }
 
@@ -246,7 +303,11 @@ void MainForm::PrepareColumns(bool configuration_loaded) {
   list_view_.Select(data_.settings().LastSelected);
 }
 
-void MainForm::ProbeVirtualBoxVersion() {}
+void MainForm::ProbeVirtualBoxVersion() {
+  if (!state_) return;
+  state_->virtualbox_versions =
+      kelvane::ProbeVirtualBoxVersion(services_.files, services_.versions, data_.settings().VirtualBoxPath);
+}
 
 const VBoxGlobalSettings& MainForm::virtualbox_settings() const {
   static const VBoxGlobalSettings kNone;
@@ -355,7 +416,7 @@ LRESULT MainForm::HandleMain(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lp);
-      info->ptMinTrackSize.x = 400;
+      info->ptMinTrackSize.x = Scaled(400);
       if (list_view_.handle()) {
         RECT window{}, client{};
         ::GetWindowRect(hwnd, &window);
@@ -398,6 +459,9 @@ LRESULT MainForm::HandleMain(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CAPTURECHANGED:
       if (dragging_) EndRowDrag();
       return 0;
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
+      return 0;
     case kCentreMessageBox:
       CentreOwnedMessageBox(hwnd, boxes_.caption_slot(), services_.windows, services_.desktop);
       return 0;
@@ -405,6 +469,7 @@ LRESULT MainForm::HandleMain(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       OnDropFiles(reinterpret_cast<HDROP>(wp));
       return 0;
     case WM_DESTROY:
+      notifications_.Destroy();
       // The entries first, then the configuration.
       if (saving_enabled_ && state_) {
         const WindowHandle owner = reinterpret_cast<WindowHandle>(application_.get());

@@ -4,7 +4,9 @@
 #include <commctrl.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "app/program_data.h"
@@ -13,6 +15,7 @@
 #include "platform/win32/internet_win32.h"
 #include "platform/win32/unique_handle.h"
 #include "store/configuration_file.h"
+#include "ui/drive_notifications.h"
 #include "ui/fault_report.h"
 #include "ui/main_list_view.h"
 #include "ui/menu_keys.h"
@@ -20,6 +23,8 @@
 #include "ui/model/list_menu.h"
 #include "ui/model/main_commands.h"
 #include "ui/model/main_list.h"
+#include "ui/model/layout.h"
+#include "ui/model/options_apply.h"
 #include "ui/speed_button.h"
 #include "ui/window_binding.h"
 
@@ -32,7 +37,7 @@ namespace kelvane {
 // A key reaches its action in three steps: the message loop translates it with the accelerator
 // table built from the list menu's shortcuts (TranslateKeys), OnCommand finds the command's
 // action (ActionOf), and the action runs (DeleteEntry for Delete).
-class MainForm : public MainWindowPort {
+class MainForm : public MainWindowPort, public OptionsApplyPort {
  public:
   // `boxes` shows this window's messages centred on it; ProgramData should use the same.
   MainForm(HINSTANCE instance, const StartupServices& services, ProgramData& data,
@@ -41,7 +46,8 @@ class MainForm : public MainWindowPort {
   MainForm(const MainForm&) = delete;
   MainForm& operator=(const MainForm&) = delete;
 
-  // The window classes of the main window, the application window and the speed buttons.
+  // The window classes of the main window, the application window, the speed buttons and the
+  // device-notification component.
   static bool RegisterClasses(HINSTANCE instance);
 
   // MainWindowPort
@@ -52,6 +58,7 @@ class MainForm : public MainWindowPort {
   bool EscapeKeyClosesMain() const override;
   void DisableSaving() override;
   void PrepareColumns(bool configuration_loaded) override;
+  // The service-wait flags from the version of VirtualBoxPath (also after the options' OK).
   void ProbeVirtualBoxVersion() override;
   WindowBounds Show(const WindowBounds& bounds) override;
   void Maximize() override;
@@ -63,7 +70,30 @@ class MainForm : public MainWindowPort {
   // has the focus, then the dialog keys. True when `msg` was used.
   bool TranslateKeys(MSG& msg);
 
+  // OptionsApplyPort: what the options dialog's OK does to this window (ProbeVirtualBoxVersion
+  // above serves both).
+  void ShowSecondDrive(bool on) override;
+  void SaveEntries() override;
+  void RefreshDrivePresence() override;
+  void ApplyListFont() override;
+  void SetEscapeShortcut(bool on) override;
+  void LoadLanguage() override;
+  void SaveConfiguration() override;
+
+  // WM_DEVICECHANGE of the device-notification component.
+  void OnDeviceChange(std::uint32_t event, std::span<const std::uint8_t> header);
+  // The drive columns' images from the entries' presence marks.
+  void ShowPresenceImages() { list_view_.UpdatePresenceImages(); }
+
   HWND window() const { return main_.get(); }
+  HINSTANCE instance() const { return instance_; }
+  const StartupServices& services() const { return services_; }
+  CentringMessageBoxes& boxes() { return boxes_; }
+  Internet& internet() { return internet_; }
+  FaultReport& faults() { return faults_; }
+  HWND notification_window() const { return notifications_.window(); }
+  // The screen scaling the window is laid out for (96 for 100 %).
+  int dpi() const { return dpi_; }
   HWND list() const { return list_view_.handle(); }
   HWND button(MainCommand id) const { return ::GetDlgItem(main_.get(), id); }
   ProgramData& data() { return data_; }
@@ -78,10 +108,7 @@ class MainForm : public MainWindowPort {
   // The window as the configuration file stores it.
   MainWindowState CurrentWindowState() const;
 
-  // What the dialogs of this window work with.
-  HINSTANCE instance() const { return instance_; }
-  const StartupServices& services() const { return services_; }
-  CentringMessageBoxes& boxes() { return boxes_; }
+  // What the dialogs of this window work with (also instance(), services() and boxes() above).
   const VBoxGlobalSettings& virtualbox_settings() const;
   // The help page, its messages owned by `owner` (this window or one of its dialogs).
   void OpenHelpFor(HWND owner);
@@ -100,6 +127,13 @@ class MainForm : public MainWindowPort {
   void AppendSystemMenu();
   void LayOut();
   void ApplyLanguageTexts();
+  // Fonts, glyphs and sizes for dpi_ (at creation and after WM_DPICHANGED).
+  void ApplyScaling();
+  void OnDpiChanged(int dpi, const RECT& suggested);
+  // The side buttons' width: the document's width unless a caption needs more beside its glyph.
+  int SideButtonPixels() const;
+  void SetNumberColumnWidth();
+  int Scaled(int design) const { return ScaleForDpi(design, dpi_); }
   int NumberColumnDefaultWidth() const;
   WindowHandle Owner() const { return reinterpret_cast<WindowHandle>(main_.get()); }
   // Repaints the list while the window is shown (its row shades follow the focus).
@@ -160,10 +194,18 @@ class MainForm : public MainWindowPort {
   bool saving_enabled_ = true;
   bool remember_maximized_ = true;
   bool dragging_ = false;
-  int list_margin_ = 8;
+  int dpi_ = 96;
+  // The language document's button width and text margin, designed at 100 %.
   int button_width_ = 75;
   int button_margin_ = 11;
+  // Pixels at dpi_.
+  int list_margin_ = 8;
+  int button_pixels_ = 75;
   int button_height_ = 25;
+  int glyph_size_ = 16;
+  DriveNotifications notifications_{faults_, [this](std::uint32_t event, std::span<const std::uint8_t> header) {
+                                      OnDeviceChange(event, header);
+                                    }};
   // The two windows; the destructor destroys them while every member above still lives.
   BoundWindow<MainForm, &MainForm::HandleApplication> application_{*this, faults_};
   BoundWindow<MainForm, &MainForm::HandleMain> main_{*this, faults_};

@@ -19,11 +19,8 @@ std::uint32_t SystemColour(int index) { return ::GetSysColor(index); }
 
 }  // namespace
 
-int ArtworkSize(int design) {
-  HDC screen = ::GetDC(nullptr);
-  const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen) ::ReleaseDC(nullptr, screen);
-  const int size = ::MulDiv(design, dpi, 96);
+int ArtworkSize(int dpi, int design) {
+  const int size = ScaleForDpi(design, dpi);
   // The icons hold 16, 20, 24, 32 and 48 pixels: take the largest that fits.
   for (int s : {48, 32, 24, 20}) {
     if (size >= s) return s;
@@ -36,7 +33,9 @@ win32::UniqueIcon LoadArtwork(HINSTANCE instance, int resource, int size) {
       static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(resource), IMAGE_ICON, size, size, 0)));
 }
 
-bool MainListView::Create(HWND parent, UINT id, HINSTANCE instance) {
+bool MainListView::Create(HWND parent, UINT id, HINSTANCE instance, int dpi) {
+  instance_ = instance;
+  dpi_ = dpi;
   list_ = ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
                                 LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS,
@@ -45,28 +44,50 @@ bool MainListView::Create(HWND parent, UINT id, HINSTANCE instance) {
   if (!list_) return false;
   ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER |
                                                LVS_EX_SUBITEMIMAGES | LVS_EX_FLATSB);
-  const int size = ArtworkSize();
-  images_.reset(::ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 6, 0));
-  for (int resource : kListImages) {
-    const win32::UniqueIcon icon = LoadArtwork(instance, resource, size);
-    ::ImageList_AddIcon(images_.get(), icon.get());
-  }
-  ListView_SetImageList(list_, images_.get(), LVSIL_SMALL);
-  // The header shows the drive and VM name marks from the same images.
-  Header_SetImageList(ListView_GetHeader(list_), images_.get());
+  FillImages();
   ApplyFont(false);
   return subclass_.Install(list_);
 }
 
+void MainListView::FillImages() {
+  const int size = ArtworkSize(dpi_);
+  UniqueImageList images(::ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 6, 0));
+  for (int resource : kListImages) {
+    const win32::UniqueIcon icon = LoadArtwork(instance_, resource, size);
+    ::ImageList_AddIcon(images.get(), icon.get());
+  }
+  ListView_SetImageList(list_, images.get(), LVSIL_SMALL);
+  // The header shows the drive and VM name marks from the same images.
+  Header_SetImageList(ListView_GetHeader(list_), images.get());
+  images_ = std::move(images);
+}
+
+void MainListView::SetDpi(int dpi) {
+  if (dpi == dpi_ || dpi <= 0) return;
+  const int old = dpi_;
+  dpi_ = dpi;
+  ::SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+  FillImages();
+  ApplyFont(use_font_settings_);
+  for (auto& [minimum, maximum] : limits_) {
+    minimum = ::MulDiv(minimum, dpi, old);
+    maximum = ::MulDiv(maximum, dpi, old);
+  }
+  for (int c = 0; c < static_cast<int>(limits_.size()); ++c) {
+    ListView_SetColumnWidth(list_, c, ::MulDiv(ListView_GetColumnWidth(list_, c), dpi, old));
+  }
+  ::SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+  ::InvalidateRect(list_, nullptr, TRUE);
+}
+
 void MainListView::ApplyFont(bool use_settings) {
+  use_font_settings_ = use_settings;
   LOGFONTW f{};
-  f.lfHeight = -13;
+  f.lfHeight = -Scaled(13);
   f.lfCharSet = DEFAULT_CHARSET;
   ::lstrcpynW(f.lfFaceName, L"Tahoma", LF_FACESIZE);
   if (use_settings) {
-    HDC screen = ::GetDC(nullptr);
-    f.lfHeight = -::MulDiv(settings_.FontSize, ::GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ::ReleaseDC(nullptr, screen);
+    f.lfHeight = -::MulDiv(settings_.FontSize, dpi_, 72);
     f.lfWeight = settings_.FontBold ? FW_BOLD : FW_NORMAL;
     f.lfItalic = settings_.FontItalic;
     f.lfUnderline = settings_.FontUnderline;
@@ -93,10 +114,7 @@ int MainListView::TextWidth(const std::wstring& text) const {
 int MainListView::CellWidth(const std::wstring& text) const {
   // The list view pads a cell's text by 6 pixels on each side at 96 dpi; a column exactly as wide
   // as the text would show "..." instead of the number.
-  HDC dc = ::GetDC(list_);
-  const int dpi = ::GetDeviceCaps(dc, LOGPIXELSX);
-  ::ReleaseDC(list_, dc);
-  return TextWidth(text) + ::MulDiv(12, dpi, 96);
+  return TextWidth(text) + Scaled(12);
 }
 
 void MainListView::InsertColumn(int column, int tag, const std::wstring& caption, int width) {
@@ -115,8 +133,8 @@ void MainListView::InsertColumn(int column, int tag, const std::wstring& caption
   }
   ListView_InsertColumn(list_, column, &c);
   limits_.insert(limits_.begin() + std::min<std::size_t>(column, limits_.size()),
-                 {tag == kIconTag ? kIconColumnWidth : kFlexibleColumnMinimum,
-                  tag == kIconTag ? kIconColumnWidth : 0});
+                 {Scaled(tag == kIconTag ? kIconColumnWidth : kFlexibleColumnMinimum),
+                  tag == kIconTag ? Scaled(kIconColumnWidth) : 0});
 }
 
 void MainListView::SetColumnLimits(int column, int minimum, int maximum) {
@@ -141,7 +159,7 @@ void MainListView::RebuildColumns(const std::array<std::wstring, 5>& captions) {
   HWND header = ListView_GetHeader(list_);
   while (Header_GetItemCount(header) > 1) ListView_DeleteColumn(list_, 1);
   limits_.resize(std::min<std::size_t>(limits_.size(), 1));
-  if (limits_.empty()) InsertColumn(0, kIconTag, L"", kIconColumnWidth);
+  if (limits_.empty()) InsertColumn(0, kIconTag, L"", Scaled(kIconColumnWidth));
   model_.RebuildColumns();
   const std::vector<int>& tags = model_.columns();
   std::vector<HeaderItem>& headers = model_.headers();
@@ -163,7 +181,7 @@ void MainListView::UseDesignedColumns(const std::array<std::wstring, 5>& caption
   while (Header_GetItemCount(header) > 0) ListView_DeleteColumn(list_, 0);
   limits_.clear();
   model_.UseDesignedColumns();
-  const int widths[] = {kIconColumnWidth, number_width, 200, 150, 250};
+  const int widths[] = {Scaled(kIconColumnWidth), number_width, Scaled(200), Scaled(150), Scaled(250)};
   const std::vector<int>& tags = model_.columns();
   for (int c = 0; c < static_cast<int>(tags.size()); ++c) {
     InsertColumn(c, tags[c], tags[c] == kIconTag ? L"" : captions[tags[c]], widths[c]);
@@ -204,6 +222,26 @@ void MainListView::ResetRows() {
     ListView_SetItem(list_, &item);
   }
   for (int column = 1; column < static_cast<int>(model_.columns().size()); ++column) FillColumn(column);
+  ::SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+  ::InvalidateRect(list_, nullptr, TRUE);
+}
+
+void MainListView::UpdatePresenceImages() {
+  ::SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+  for (int tag : {kFirstDriveTag, kSecondDriveTag}) {
+    const int column = model_.ColumnOfTag(tag);
+    // A column that is not shown is not updated; the second drive's only while it is offered.
+    if (column <= 0 || (tag == kSecondDriveTag && !settings_.ShowSecondDriveOption)) continue;
+    for (int row = 0; row < model_.count() && row < ListView_GetItemCount(list_); ++row) {
+      const ListCell cell = model_.Cell(row, column);
+      LVITEMW item{};
+      item.mask = LVIF_IMAGE;
+      item.iItem = row;
+      item.iSubItem = column;
+      item.iImage = cell.image == kNoImage ? I_IMAGENONE : cell.image;
+      ListView_SetItem(list_, &item);
+    }
+  }
   ::SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
   ::InvalidateRect(list_, nullptr, TRUE);
 }

@@ -23,21 +23,24 @@ using UniqueImageList = win32::UniqueHandle<HIMAGELIST, DestroyImageListHandle>;
 
 // Icons of the program drawn for `size` pixels (from the multi-size icon resources).
 win32::UniqueIcon LoadArtwork(HINSTANCE instance, int resource, int size);
-// The artwork size for a 16-pixel design at the screen's scaling.
-int ArtworkSize(int design = 16);
+// The artwork size for a 16-pixel design at `dpi`.
+int ArtworkSize(int dpi, int design = 16);
 
 class MainListView {
  public:
   MainListView(MainList& model, const Settings& settings, FaultReport& faults)
       : model_(model), settings_(settings), subclass_(*this, faults) {}
 
-  // False when the list or its subclass could not be made.
-  bool Create(HWND parent, UINT id, HINSTANCE instance);
+  // False when the list or its subclass could not be made. `dpi`: the window's scaling.
+  bool Create(HWND parent, UINT id, HINSTANCE instance, int dpi);
+  // The window moved to a monitor of another scaling: images, font and column widths follow.
+  void SetDpi(int dpi);
   HWND handle() const { return list_; }
   HFONT font() const { return static_cast<HFONT>(font_.get()); }
 
   // The list's font: the designed Tahoma, or the Font settings when they are in use.
   void ApplyFont(bool use_settings);
+  bool uses_font_settings() const { return use_font_settings_; }
   int TextWidth(const std::wstring& text) const;
   // Width of a cell that shows `text` whole: the text plus the list's own margins around it.
   int CellWidth(const std::wstring& text) const;
@@ -52,6 +55,9 @@ class MainListView {
 
   // Every row from the model, inside one update.
   void ResetRows();
+  // The drive columns' presence images from the entries' marks (the second drive's only while
+  // ShowSecondDriveOption is on), inside one update, then a repaint.
+  void UpdatePresenceImages();
   int Selected() const;
   int SelectedCount() const;
   int Current() const;
@@ -73,10 +79,15 @@ class MainListView {
   LRESULT HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp);
   void InsertColumn(int column, int tag, const std::wstring& caption, int width);
   void FillColumn(int column);
+  void FillImages();
+  int Scaled(int design) const { return ScaleForDpi(design, dpi_); }
 
   MainList& model_;
   const Settings& settings_;
   HWND list_ = nullptr;
+  HINSTANCE instance_ = nullptr;
+  int dpi_ = 96;
+  bool use_font_settings_ = false;
   win32::UniqueGdiObject font_;
   UniqueImageList images_;
   std::vector<std::pair<int, int>> limits_;  // minimum and maximum (0: none) per column

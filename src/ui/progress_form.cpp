@@ -6,6 +6,7 @@
 
 #include "lang/language.h"
 #include "ui/dialog_text.h"
+#include "ui/dpi.h"
 #include "ui/model/layout.h"
 
 namespace kelvane {
@@ -40,26 +41,36 @@ void ProgressForm::Create() {
   if (window_) return;
   const WindowClassSpec spec{.name = kClass, .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
   if (!decltype(window_)::Register(instance_, spec)) return;
-  RECT r{0, 0, kClientWidth, kClientHeight};
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-  ::AdjustWindowRectEx(&r, style, FALSE, WS_EX_DLGMODALFRAME);
   const std::wstring caption = language_.GetLangText(LangSection::Progress, {"Caption"}, "Progress information");
   HWND window = window_.Create(instance_, kClass,
                                {.ex_style = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, .title = caption.c_str(),
-                                .style = style, .width = r.right - r.left, .height = r.bottom - r.top});
+                                .style = style, .width = kClientWidth, .height = kClientHeight});
   if (!window) return;
-  dialog_font_.reset(CreateTahoma(11));
-  message_font_.reset(CreateTahoma(13));
-  label_ = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP, kLabelLeft, 8, 10, 16,
-                             window, nullptr, instance_, nullptr);
-  bar_ = ::CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, kLabelLeft, kBarTop,
-                           329, kBarHeight, window, nullptr, instance_, nullptr);
+  dpi_ = WindowDpi(window);
+  RECT r{0, 0, S(kClientWidth), S(kClientHeight)};
+  ::AdjustWindowRectEx(&r, style, FALSE, WS_EX_DLGMODALFRAME);
+  ::SetWindowPos(window, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  label_ = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP, S(kLabelLeft),
+                             S(8), 10, 16, window, nullptr, instance_, nullptr);
+  bar_ = ::CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, S(kLabelLeft), S(kBarTop),
+                           S(329), S(kBarHeight), window, nullptr, instance_, nullptr);
   ::SendMessageW(bar_, PBM_SETSTEP, 1, 0);
   button_ = ::CreateWindowExW(0, WC_BUTTONW, kDesignedCaption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-                              (kClientWidth - kButtonWidth) / 2, kButtonTop, kButtonWidth, kButtonHeight,
+                              S(kClientWidth - kButtonWidth) / 2, S(kButtonTop), S(kButtonWidth), S(kButtonHeight),
                               window, reinterpret_cast<HMENU>(IDOK), instance_, nullptr);
-  ::SendMessageW(label_, WM_SETFONT, reinterpret_cast<WPARAM>(message_font_.get()), FALSE);
-  ::SendMessageW(button_, WM_SETFONT, reinterpret_cast<WPARAM>(dialog_font_.get()), FALSE);
+  ApplyFonts();
+}
+
+int ProgressForm::S(int design) const { return ScaleForDpi(design, dpi_); }
+
+void ProgressForm::ApplyFonts() {
+  win32::UniqueGdiObject dialog_font(CreateTahoma(S(11)));
+  win32::UniqueGdiObject message_font(CreateTahoma(S(13)));
+  ::SendMessageW(label_, WM_SETFONT, reinterpret_cast<WPARAM>(message_font.get()), FALSE);
+  ::SendMessageW(button_, WM_SETFONT, reinterpret_cast<WPARAM>(dialog_font.get()), FALSE);
+  dialog_font_ = std::move(dialog_font);
+  message_font_ = std::move(message_font);
 }
 
 void ProgressForm::SetMessage(const std::wstring& text) { ::SetWindowTextW(label_, text.c_str()); }
@@ -70,33 +81,38 @@ void ProgressForm::SetPosition(int position) { ::SendMessageW(bar_, PBM_SETPOS, 
 void ProgressForm::Show() {
   HWND window = window_.get();
   if (!window) return;
+  Arrange();
+  ::ShowWindow(window, SW_SHOW);
+  ::SetFocus(button_);
+  ::InvalidateRect(window, nullptr, TRUE);
+}
+
+void ProgressForm::Arrange() {
+  HWND window = window_.get();
   // The message sized to its text, with equal margins on both sides.
   const SIZE label = MeasureText(label_, static_cast<HFONT>(message_font_.get()), TextOf(label_));
   const int label_width = label.cx;
-  ::MoveWindow(label_, kLabelLeft, 8, label.cx, label.cy, FALSE);
+  ::MoveWindow(label_, S(kLabelLeft), S(8), label.cx, label.cy, FALSE);
   RECT frame{}, client{};
   ::GetWindowRect(window, &frame);
   ::GetClientRect(window, &client);
   POINT origin{0, 0};
   ::ClientToScreen(window, &origin);
   const int border_left = origin.x - frame.left;
-  const int width = ProgressWindowWidth(border_left, 0, kLabelLeft, label_width);
+  const int width = ProgressWindowWidth(border_left, 0, S(kLabelLeft), label_width);
   const int height = frame.bottom - frame.top;
   const int client_width = width - (frame.right - frame.left - client.right);
-  ::MoveWindow(bar_, kLabelLeft, kBarTop, client_width - 2 * kLabelLeft, kBarHeight, FALSE);
+  ::MoveWindow(bar_, S(kLabelLeft), S(kBarTop), client_width - 2 * S(kLabelLeft), S(kBarHeight), FALSE);
   // The button grows by its caption's growth over the designed "Cancel", staying centred.
   HFONT font = static_cast<HFONT>(dialog_font_.get());
-  const ButtonBox box = WidenButton({(client_width - kButtonWidth) / 2, kButtonWidth},
+  const ButtonBox box = WidenButton({(client_width - S(kButtonWidth)) / 2, S(kButtonWidth)},
                                     MeasureText(button_, font, kDesignedCaption).cx,
                                     MeasureText(button_, font, TextOf(button_)).cx);
-  ::MoveWindow(button_, box.left, kButtonTop, box.width, kButtonHeight, FALSE);
+  ::MoveWindow(button_, box.left, S(kButtonTop), box.width, S(kButtonHeight), FALSE);
   // Centred on the work area (the main window is usually hidden during these waits).
   const Rect area = desktop_.WorkArea();
   ::SetWindowPos(window, HWND_TOP, area.left + (area.width() - width) / 2,
                  area.top + (area.height() - height) / 2, width, height, 0);
-  ::ShowWindow(window, SW_SHOW);
-  ::SetFocus(button_);
-  ::InvalidateRect(window, nullptr, TRUE);
 }
 
 void ProgressForm::HandlePendingMessages() {
@@ -145,6 +161,18 @@ LRESULT ProgressForm::HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       ::ShowWindow(w, SW_HIDE);  // hidden, not cancelled
       return 0;
+    case WM_DPICHANGED: {
+      // Another monitor's scaling: the client height, fonts and layout follow.
+      dpi_ = HIWORD(wp);
+      const DWORD style = static_cast<DWORD>(::GetWindowLongPtrW(w, GWL_STYLE));
+      RECT r{0, 0, S(kClientWidth), S(kClientHeight)};
+      ::AdjustWindowRectEx(&r, style, FALSE, WS_EX_DLGMODALFRAME);
+      ::SetWindowPos(w, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      ApplyFonts();
+      Arrange();
+      ::InvalidateRect(w, nullptr, TRUE);
+      return 0;
+    }
   }
   return ::DefWindowProcW(w, msg, wp, lp);
 }

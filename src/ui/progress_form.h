@@ -38,8 +38,13 @@ class ProgressForm : public ProgressDialog {
 
  private:
   LRESULT HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+  // Sizes and places the dialog around its message, centred on the work area.
+  void Arrange();
+  void ApplyFonts();
+  int S(int design) const;
 
   HINSTANCE instance_;
+  int dpi_ = 96;
   const Language& language_;
   const Desktop& desktop_;
   ProgressFlags flags_;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ui/model/layout.h"
+
 namespace kelvane {
 namespace {
 
@@ -26,6 +28,16 @@ bool SpeedButton::Create(HWND parent, UINT id, const wchar_t* caption, win32::Un
                          .parent = parent, .id = id}) != nullptr;
 }
 
+int SpeedButton::CaptionGap(int dpi) { return ScaleForDpi(4, dpi); }
+int SpeedButton::RightPad(int dpi) { return ScaleForDpi(2, dpi); }
+
+void SpeedButton::SetArtwork(win32::UniqueIcon glyph, int glyph_size, int dpi) {
+  glyph_ = std::move(glyph);
+  glyph_size_ = glyph_size;
+  dpi_ = dpi;
+  if (window_) Redraw(window_.get());
+}
+
 void SpeedButton::Paint(HWND w) {
   PAINTSTRUCT ps;
   HDC dc = ::BeginPaint(w, &ps);
@@ -40,14 +52,14 @@ void SpeedButton::Paint(HWND w) {
   if (glyph_) {
     ::DrawIconEx(dc, x, (rc.bottom - glyph_size_) / 2 + shift, glyph_.get(), glyph_size_, glyph_size_, 0,
                  nullptr, DI_NORMAL);
-    x += glyph_size_ + 4;
+    x += glyph_size_ + CaptionGap(dpi_);
   }
   wchar_t text[128] = {};
   ::GetWindowTextW(w, text, 128);
   HGDIOBJ old = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(DEFAULT_GUI_FONT));
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, ::GetSysColor(::IsWindowEnabled(w) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-  RECT text_rc{x, rc.top + shift, rc.right - 2, rc.bottom + shift};
+  RECT text_rc{x, rc.top + shift, rc.right - RightPad(dpi_), rc.bottom + shift};
   ::DrawTextW(dc, text, -1, &text_rc, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
   ::SelectObject(dc, old);
   ::EndPaint(w, &ps);

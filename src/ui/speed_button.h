@@ -24,6 +24,11 @@ class SpeedButton {
   bool Create(HWND parent, UINT id, const wchar_t* caption, win32::UniqueIcon glyph, int glyph_size,
               HINSTANCE instance);
   HWND handle() const { return window_.get(); }
+  // The glyph and the spacing for the window's scaling (after a change of the screen scaling).
+  void SetArtwork(win32::UniqueIcon glyph, int glyph_size, int dpi);
+  // Pixels between the glyph and the caption, and after the caption, at `dpi`.
+  static int CaptionGap(int dpi);
+  static int RightPad(int dpi);
 
  private:
   LRESULT HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp);
@@ -32,6 +37,7 @@ class SpeedButton {
 
   win32::UniqueIcon glyph_;
   int glyph_size_ = 16;
+  int dpi_ = 96;
   HFONT font_ = nullptr;  // the parent's
   int margin_ = 11;
   bool hot_ = false;

@@ -34,8 +34,8 @@ class MainStartWindow : public StartWindowPort {
     ::ShowWindow(Application(), SW_SHOWNA);
     ::ShowWindow(form_.window(), SW_SHOW);
     ::SetForegroundWindow(form_.window());
-    // The presence marks may have changed meanwhile.
-    ::InvalidateRect(form_.list(), nullptr, TRUE);
+    // The clean-up may have recomputed the presence marks (a drive came or went meanwhile).
+    form_.ShowPresenceImages();
   }
   void ReleaseStartButton() override {
     ::SendMessageW(form_.button(kIdStart), BM_SETSTATE, FALSE, 0);

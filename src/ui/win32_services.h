@@ -9,7 +9,9 @@
 #include "platform/win32/environment_win32.h"
 #include "platform/win32/error_text_win32.h"
 #include "platform/win32/file_system_win32.h"
+#include "platform/win32/file_version_win32.h"
 #include "platform/win32/fonts_win32.h"
+#include "platform/win32/guid_win32.h"
 #include "platform/win32/instance_mapping_win32.h"
 #include "platform/win32/locale_win32.h"
 #include "platform/win32/message_box_win32.h"
@@ -34,8 +36,11 @@ struct Win32Services {
   win32::Win32Fonts fonts;
   win32::Win32ProgramResources resources;
   win32::Win32DiskService disks;
+  win32::Win32FileVersions file_versions;
+  // The VirtualBox road's identifiers (descriptors, registrations).
+  win32::Win32GuidGenerator guids;
 
-  StartupServices startup{environment, files, desktop, mapping, administrator, windows, boxes};
+  StartupServices startup{environment, files, desktop, mapping, administrator, windows, boxes, file_versions};
   ProgramDataServices data{files, boxes, error_texts, locale, fonts, resources, disks};
 
   Win32Services() = default;

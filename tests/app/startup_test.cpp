@@ -5,6 +5,7 @@
 #include "fakes/fake_disk_room.h"
 #include "fakes/fake_error_texts.h"
 #include "fakes/fake_file_system.h"
+#include "fakes/fake_file_versions.h"
 #include "fakes/fake_fonts.h"
 #include "fakes/fake_locale.h"
 #include "fakes/fake_resources.h"
@@ -100,7 +101,8 @@ struct Machine {
   RecordedAdministratorCheck admin;
   fakes::FakeWindowRoom windows;
   fakes::ScriptedUser user;
-  StartupServices services{environment, files, desktop, mapping, admin, windows, user};
+  fakes::FakeFileVersions versions;
+  StartupServices services{environment, files, desktop, mapping, admin, windows, user, versions};
   StartupState state;
   WindowList list;
   RecordingWindow window;

@@ -10,6 +10,8 @@ TEST(DefaultBounds, DesignedSizeCentredOnTheWorkArea) {
   // Odd remainders truncate; a work area that is smaller than the window truncates toward zero.
   EXPECT_EQ(DefaultBounds({100, 30, 1380, 1054}), (WindowBounds{354, 419, 771, 246, false}));
   EXPECT_EQ(DefaultBounds({0, 0, 640, 200}), (WindowBounds{-65, -23, 771, 246, false}));
+  // At 200 % the window is laid out for twice the pixels.
+  EXPECT_EQ(DefaultBounds({0, 0, 3840, 2080}, 192), (WindowBounds{1149, 794, 1542, 492, false}));
 }
 
 TEST(MaximizeDecision, ShortcutStateAndSetting) {

@@ -56,11 +56,15 @@ TEST(ListMenu, GreyedRowItemsKeepTheirKeysThroughTheTwinsAndGetThemBack) {
   EXPECT_FALSE(menu.item(kTwinMoveDown).shortcut);
 }
 
-TEST(ListMenu, EscapeShortcutCanBeRemoved) {
+TEST(ListMenu, EscapeShortcutCanBeRemovedAndGivenBack) {
   ListMenu menu;
   menu.RemoveEscapeShortcut();
   EXPECT_FALSE(CommandFor(menu, Shortcut::Esc));
   EXPECT_EQ(CommandFor(menu, Shortcut::Enter), kKeyStart);
+  menu.SetEscapeShortcut(true);
+  EXPECT_EQ(CommandFor(menu, Shortcut::Esc), kKeyExit);
+  menu.SetEscapeShortcut(false);
+  EXPECT_FALSE(CommandFor(menu, Shortcut::Esc));
 }
 
 TEST(ListMenu, AnUnknownCommandFailsInsteadOfActingAsAnotherItem) {

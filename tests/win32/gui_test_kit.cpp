@@ -22,6 +22,7 @@ std::wstring ClassOf(HWND w) {
 
 // Timer ids are process-wide; the map lets the static callback find its answerer.
 thread_local std::map<UINT_PTR, BoxAnswerer*> g_answerers;
+thread_local std::map<UINT_PTR, WindowWatcher*> g_watchers;
 // The filters of this thread's live MessageFilter objects, newest last.
 thread_local std::vector<std::function<bool(MSG&)>*> g_filters;
 
@@ -90,6 +91,45 @@ void BoxAnswerer::Poll() {
   } else {
     ::EndDialog(box, button_id_);
   }
+}
+
+WindowWatcher::WindowWatcher(std::wstring class_name, std::function<void(HWND)> action)
+    : class_name_(std::move(class_name)), action_(std::move(action)) {
+  timer_ = ::SetTimer(nullptr, 0, 50, &WindowWatcher::OnTimer);
+  g_watchers[timer_] = this;
+}
+
+WindowWatcher::~WindowWatcher() {
+  if (timer_) ::KillTimer(nullptr, timer_);
+  g_watchers.erase(timer_);
+}
+
+void CALLBACK WindowWatcher::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  auto it = g_watchers.find(id);
+  if (it != g_watchers.end()) it->second->Poll();
+}
+
+void WindowWatcher::Poll() {
+  if (done_) return;
+  struct Search {
+    const std::wstring* name;
+    HWND found;
+  } search{&class_name_, nullptr};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        if (ClassOf(w) == *s->name && ::IsWindowVisible(w)) {
+          s->found = w;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  if (!search.found) return;
+  done_ = true;
+  ::KillTimer(nullptr, timer_);
+  action_(search.found);
 }
 
 void PumpMessages(DWORD ms) {

@@ -42,6 +42,28 @@ class BoxAnswerer {
   SeenBox box_;
 };
 
+// Runs `action` once on the first visible window of class `class_name` that this thread shows
+// (a dialog of ours in its own modal loop, say). Arm it before the call that shows the window;
+// a thread timer finds it.
+class WindowWatcher {
+ public:
+  WindowWatcher(std::wstring class_name, std::function<void(HWND)> action);
+  ~WindowWatcher();
+  WindowWatcher(const WindowWatcher&) = delete;
+  WindowWatcher& operator=(const WindowWatcher&) = delete;
+
+  bool done() const { return done_; }
+
+ private:
+  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD);
+  void Poll();
+
+  std::wstring class_name_;
+  std::function<void(HWND)> action_;
+  UINT_PTR timer_ = 0;
+  bool done_ = false;
+};
+
 // Reads what a message box window shows.
 SeenBox ReadBox(HWND box);
 

@@ -17,6 +17,15 @@ int Place(int owner_start, int owner_extent, int extent, int area_start, int are
 
 }  // namespace
 
+int ScaleForDpi(int design, int dpi) {
+  const long long scaled = static_cast<long long>(design) * dpi;
+  return static_cast<int>(scaled >= 0 ? (scaled + 48) / 96 : -((-scaled + 48) / 96));
+}
+
+int SideButtonWidth(int document_width, const SideButtonSpace& space, int widest_caption) {
+  return std::max(document_width, space.margin + space.glyph + space.gap + widest_caption + space.right_pad);
+}
+
 std::vector<int> ShareColumns(const std::vector<ColumnBox>& columns, int client_width) {
   std::vector<int> widths;
   int used = 0;

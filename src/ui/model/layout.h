@@ -7,6 +7,21 @@
 
 namespace kelvane {
 
+// A length designed at 96 dots per inch (100 %), at `dpi`: rounded to the nearest pixel.
+int ScaleForDpi(int design, int dpi);
+
+// A side button of the main window: the glyph `margin` pixels from its left edge, the caption
+// `gap` pixels after the glyph and at least `right_pad` pixels before the right edge.
+struct SideButtonSpace {
+  int margin = 11;
+  int glyph = 16;
+  int gap = 4;
+  int right_pad = 4;
+};
+// The side buttons' width: the language document's width (at the screen's scaling) unless the
+// widest caption needs more room beside its glyph; a caption is never cut.
+int SideButtonWidth(int document_width, const SideButtonSpace& space, int widest_caption);
+
 // A column of the list as the resize handling sees it.
 struct ColumnBox {
   int tag = 0;

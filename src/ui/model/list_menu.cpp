@@ -78,6 +78,11 @@ void ListMenu::DisableRowItems() {
 
 void ListMenu::RemoveEscapeShortcut() { at(kKeyExit).shortcut.reset(); }
 
+void ListMenu::SetEscapeShortcut(bool on) {
+  if (on) at(kKeyExit).shortcut = Shortcut::Esc;
+  else RemoveEscapeShortcut();
+}
+
 std::vector<Accelerator> ListMenu::Accelerators() const {
   std::vector<Accelerator> keys;
   for (const ListMenuItem& i : items_) {

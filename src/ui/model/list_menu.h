@@ -40,6 +40,8 @@ class ListMenu {
   void DisableRowItems();
   // EscapeKeyClosesMain is off.
   void RemoveEscapeShortcut();
+  // EscapeKeyClosesMain was switched in the options: Esc closes the window again, or no longer.
+  void SetEscapeShortcut(bool on);
 
   // The shortcuts that act: those of enabled items, hidden or not.
   std::vector<Accelerator> Accelerators() const;

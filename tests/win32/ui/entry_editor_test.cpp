@@ -6,8 +6,6 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -22,57 +20,6 @@ namespace {
 
 using testing_ui::TenEntries;
 using testing_ui::UiProgram;
-
-// Runs a script on the first window of class `cls` that this thread shows, from a thread timer
-// that the window's own modal loop dispatches.
-class WhenShown {
- public:
-  WhenShown(const wchar_t* cls, std::function<void(HWND)> script) : cls_(cls), script_(std::move(script)) {
-    timer_ = ::SetTimer(nullptr, 0, 50, &WhenShown::OnTimer);
-    scripts()[timer_] = this;
-  }
-  ~WhenShown() {
-    if (timer_) ::KillTimer(nullptr, timer_);
-    scripts().erase(timer_);
-  }
-  WhenShown(const WhenShown&) = delete;
-  WhenShown& operator=(const WhenShown&) = delete;
-  bool ran() const { return ran_; }
-
- private:
-  static std::map<UINT_PTR, WhenShown*>& scripts() {
-    thread_local std::map<UINT_PTR, WhenShown*> all;
-    return all;
-  }
-  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
-    const auto it = scripts().find(id);
-    if (it != scripts().end()) it->second->Poll();
-  }
-  void Poll() {
-    HWND found = nullptr;
-    std::pair<const wchar_t*, HWND*> search{cls_, &found};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND w, LPARAM p) -> BOOL {
-          auto* s = reinterpret_cast<std::pair<const wchar_t*, HWND*>*>(p);
-          wchar_t name[64] = {};
-          ::GetClassNameW(w, name, 64);
-          if (std::wstring(name) != s->first || !::IsWindowVisible(w)) return TRUE;
-          *s->second = w;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    if (!found || ran_) return;
-    ::KillTimer(nullptr, timer_);
-    ran_ = true;
-    script_(found);
-  }
-
-  const wchar_t* cls_;
-  std::function<void(HWND)> script_;
-  UINT_PTR timer_ = 0;
-  bool ran_ = false;
-};
 
 HWND Control(HWND editor, UINT id) { return ::GetDlgItem(editor, static_cast<int>(id)); }
 
@@ -171,7 +118,7 @@ class EntryEditorWine : public ::testing::Test {
 TEST_F(EntryEditorWine, AddAQemuEntryThroughTheDialog) {
   p.files.created.clear();
   std::vector<std::wstring> vm_rows, qemu_rows;
-  WhenShown script(kEntryEditorClass, [&](HWND editor) {
+  testkit::WindowWatcher script(kEntryEditorClass, [&](HWND editor) {
     EXPECT_EQ(TextOf(editor), L"Add");
     EXPECT_EQ(::GetWindow(editor, GW_OWNER), p.main());
     EXPECT_FALSE(::IsWindowEnabled(p.main())) << "modal";
@@ -200,10 +147,10 @@ TEST_F(EntryEditorWine, AddAQemuEntryThroughTheDialog) {
     Click(editor, IDOK);
   });
   // The information about the first free port, answered when the drive is chosen.
-  WhenShown information(L"TfrmInfoMess", [](HWND info) { ::PostMessageW(info, WM_COMMAND, IDOK, 0); });
+  testkit::WindowWatcher information(L"TfrmInfoMess", [](HWND info) { ::PostMessageW(info, WM_COMMAND, IDOK, 0); });
   testkit::SendCommand(p.main(), kIdAdd);
-  ASSERT_TRUE(script.ran());
-  EXPECT_TRUE(information.ran());
+  ASSERT_TRUE(script.done());
+  EXPECT_TRUE(information.done());
   EXPECT_TRUE(::IsWindowEnabled(p.main()));
 
   const auto rows = testkit::ReadListRows(p.list());
@@ -231,7 +178,7 @@ TEST_F(EntryEditorWine, EditAndCancelOrEscapeWritesNothing) {
   const EntryList before = p.SavedEntries();
   ListView_SetItemState(p.list(), 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   {
-    WhenShown script(kEntryEditorClass, [&](HWND editor) {
+    testkit::WindowWatcher script(kEntryEditorClass, [&](HWND editor) {
       EXPECT_EQ(TextOf(editor), L"Edit");
       EXPECT_EQ(TextOf(Control(editor, kEdName)), L"Rescue stick");
       EXPECT_TRUE(::IsWindowVisible(Control(editor, kEdMemory))) << "the QEMU rows";
@@ -240,15 +187,15 @@ TEST_F(EntryEditorWine, EditAndCancelOrEscapeWritesNothing) {
       Click(editor, IDCANCEL);
     });
     testkit::SendCommand(p.main(), kIdEdit);
-    ASSERT_TRUE(script.ran());
+    ASSERT_TRUE(script.done());
   }
   {
-    WhenShown script(kEntryEditorClass, [&](HWND editor) {
+    testkit::WindowWatcher script(kEntryEditorClass, [&](HWND editor) {
       Type(editor, kEdName, L"Changed again");
       PostEscape(Control(editor, kEdName));
     });
     testkit::SendCommand(p.main(), kIdEdit);
-    ASSERT_TRUE(script.ran());
+    ASSERT_TRUE(script.done());
   }
   EXPECT_EQ(testkit::ReadListRows(p.list())[2][2], L"Rescue stick");
   EXPECT_EQ(p.data.entries()[2].Name, L"Rescue stick");
@@ -260,7 +207,7 @@ TEST_F(EntryEditorWine, AFailingCheckShowsItsMessageOnTheEditorAndFocusesTheFiel
   testkit::SeenBox seen;
   HWND name_field = nullptr;
   HWND focus_after = nullptr;
-  WhenShown script(kEntryEditorClass, [&](HWND editor) {
+  testkit::WindowWatcher script(kEntryEditorClass, [&](HWND editor) {
     name_field = Control(editor, kEdName);
     Type(editor, kEdName, L"debian LIVE");
     {
@@ -273,7 +220,7 @@ TEST_F(EntryEditorWine, AFailingCheckShowsItsMessageOnTheEditorAndFocusesTheFiel
     Click(editor, IDCANCEL);
   });
   testkit::SendCommand(p.main(), kIdAdd);
-  ASSERT_TRUE(script.ran());
+  ASSERT_TRUE(script.done());
   EXPECT_EQ(seen.caption, L"Warning");
   EXPECT_EQ(seen.text, L"An entry with this name already exists !");
   EXPECT_NE(seen.owner, p.main()) << "owned by the editor";
@@ -303,12 +250,12 @@ TEST_F(EntryEditorWine, DropsOnTheMainWindow) {
 
   // The stick's root: the editor opens for a new entry with the stick chosen.
   int first_drive = -1;
-  WhenShown script(kEntryEditorClass, [&](HWND editor) {
+  testkit::WindowWatcher script(kEntryEditorClass, [&](HWND editor) {
     first_drive = Selected(Control(editor, kEdFirstDrive));
     Click(editor, IDCANCEL);
   });
   Drop(p.main(), {L"E:\\"});
-  ASSERT_TRUE(script.ran());
+  ASSERT_TRUE(script.done());
   EXPECT_EQ(first_drive, 1);
   EXPECT_EQ(drives.room.open_handles(), 0);
 }

@@ -1,0 +1,139 @@
+#include "ui/model/options_model.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "store/text_lines.h"
+
+namespace kelvane {
+namespace {
+
+std::wstring Trimmed(std::wstring_view text) { return std::wstring(TrimBlanks(text)); }
+
+MessageBoxRequest Warning(const Language& language, std::wstring text, WindowHandle owner) {
+  MessageBoxRequest box;
+  box.text = std::move(text);
+  box.caption = language.GetLangText(LangSection::MessagesType, {"Warning"}, "Warning");
+  box.buttons = MessageButtons::Ok;
+  box.icon = MessageIcon::Warning;
+  box.owner = owner;
+  return box;
+}
+
+std::optional<OptionsProblem> MissingExe(const std::wstring& path, const wchar_t* program, OptionsField field,
+                                         const FileSystem& files, const Language& language, WindowHandle owner) {
+  if (path.empty() || files.FileExists(path)) return std::nullopt;
+  const std::wstring text = language.GetLangTextFmt(
+      LangSection::Options, {"Messages", "FileDoesntExist"},
+      "The file \"%s\" doesn't exist !\r\nPlease clear the %s Exe Path from the edit box if you don't want to use it...",
+      {path, std::wstring(program)});
+  return OptionsProblem{field, Warning(language, text, owner)};
+}
+
+}  // namespace
+
+ListFontChoice FontOf(const Settings& s) {
+  return {s.FontName, s.FontSize, s.FontBold, s.FontItalic, s.FontUnderline, s.FontStrikeOut, s.FontColor, s.FontScript};
+}
+
+OptionsValues FillOptions(const Settings& s, const std::vector<LanguageChoice>& languages,
+                          const std::optional<std::wstring>& display_text) {
+  OptionsValues v;
+  v.lock_volumes = s.LockTheVolumes;
+  v.second_drive = s.ShowSecondDriveOption;
+  v.wait_time = std::to_wstring(s.WaitTimeToFlush);
+  v.backup = s.BackupOldEntries;
+  v.dont_warn = s.DontWarn;
+  v.default_type = s.DefaultVMType == VMType::Qemu ? VMType::Qemu : VMType::VirtualBox;
+  v.only_usb = s.ListOnlyUSBDrives;
+  v.automatic_font = s.AutomaticFont;
+  v.font = FontOf(s);
+  v.escape_closes = s.EscapeKeyClosesMain;
+  if (display_text) {
+    const auto it = std::find_if(languages.begin(), languages.end(),
+                                 [&](const LanguageChoice& c) { return c.display_text == *display_text; });
+    if (it != languages.end()) v.language = static_cast<int>(it - languages.begin());
+  }
+  v.virtualbox_path = s.VirtualBoxPath;
+  v.method = s.MethodToUpdateTheVM;
+  v.cpu_virtualization = s.ShowCPUVirtualizationOption;
+  v.remove_drive = s.RemoveDriveAfterClosing;
+  v.qemu_path = s.QemuPath;
+  v.default_parameters = s.QemuDefaultParameters;
+  return v;
+}
+
+UpdateMethod MethodAfterClick(UpdateMethod current, UpdateMethod clicked) {
+  if (clicked != current) return clicked;
+  return clicked == UpdateMethod::VBoxManage ? UpdateMethod::Direct : UpdateMethod::VBoxManage;
+}
+
+int ParseWaitTime(std::wstring_view text) {
+  const std::wstring_view t = TrimBlanks(text);
+  std::string digits;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const wchar_t c = t[i];
+    const bool sign = i == 0 && (c == L'-' || c == L'+');
+    if (!sign && (c < L'0' || c > L'9')) return -1;
+    if (c != L'+') digits += static_cast<char>(c);
+  }
+  int value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) return -1;
+  return value;
+}
+
+bool DefaultParametersHintShown(std::wstring_view text) { return TrimBlanks(text) == kDesignedQemuParameters; }
+
+std::optional<OptionsProblem> CheckOptions(const OptionsValues& v, const FileSystem& files, const Language& language,
+                                           WindowHandle owner) {
+  const int wait = ParseWaitTime(v.wait_time);
+  if (wait < 0 || wait > kMaxWaitTimeToFlush) {
+    const std::wstring text = language.GetLangText(LangSection::Options, {"Messages", "ProperWaitTime"},
+                                                   "Please set a proper value for the wait time (0..20000) !");
+    return OptionsProblem{OptionsField::WaitTime, Warning(language, text, owner)};
+  }
+  if (auto problem = MissingExe(Trimmed(v.virtualbox_path), L"VirtualBox", OptionsField::VirtualBoxPath, files,
+                                language, owner)) {
+    return problem;
+  }
+  if (auto problem = MissingExe(Trimmed(v.qemu_path), L"QEMU", OptionsField::QemuPath, files, language, owner)) {
+    return problem;
+  }
+  if (v.language < 0) {
+    // Fixed texts: without a language there is nothing to translate them with.
+    MessageBoxRequest box = Warning(language, L"A language for the interface must be selected...!", owner);
+    box.caption = L"Warning";
+    return OptionsProblem{OptionsField::Language, box};
+  }
+  return std::nullopt;
+}
+
+DroppedExe CheckDroppedExe(const std::vector<std::wstring>& items, const FileSystem& files, const Language& language,
+                           WindowHandle owner) {
+  if (items.size() != 1) {
+    return {std::nullopt, Warning(language,
+                                  language.GetLangText(LangSection::Options, {"Messages", "JustOneItem"},
+                                                       "Just one item at a time !"),
+                                  owner)};
+  }
+  if (!files.FileExists(items[0])) {
+    return {std::nullopt,
+            Warning(language, language.GetLangText(LangSection::Options, {"Messages", "NotAFile"}, "This is not a file !"),
+                    owner)};
+  }
+  return {items[0], std::nullopt};
+}
+
+std::wstring ExeBrowseState::BeginBrowse(const std::wstring& program_files) {
+  if (!file_name_.empty()) {
+    const std::size_t slash = file_name_.find_last_of(L"\\/");
+    initial_folder_ = slash == std::wstring::npos ? std::wstring() : file_name_.substr(0, slash);
+  } else if (initial_folder_.empty()) {
+    initial_folder_ = program_files;
+  }
+  file_name_.clear();
+  return initial_folder_;
+}
+
+}  // namespace kelvane

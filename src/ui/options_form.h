@@ -1,0 +1,109 @@
+#pragma once
+// The options dialog (class "TfrmOptions"): every setting of the configuration file, the
+// interface language, the list font and the two executables. Created for one use, modal over
+// the main window; the settings change only after OK (ApplyOptions), never on Cancel or Esc.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "lang/language.h"
+#include "lang/language_list.h"
+#include "platform/desktop.h"
+#include "platform/environment.h"
+#include "platform/file_system.h"
+#include "platform/internet.h"
+#include "platform/top_level_windows.h"
+#include "platform/win32/unique_handle.h"
+#include "ui/main_list_view.h"
+#include "ui/message_box_centring.h"
+#include "ui/model/options_layout.h"
+#include "ui/model/options_model.h"
+#include "ui/window_binding.h"
+
+namespace kelvane {
+
+class MainForm;
+
+inline constexpr wchar_t kOptionsClass[] = L"TfrmOptions";
+
+class OptionsForm {
+ public:
+  // What the dialog reaches the system through.
+  struct Services {
+    HINSTANCE instance;
+    const Language& language;
+    const FileSystem& files;
+    const Environment& environment;
+    const Desktop& desktop;
+    const TopLevelWindows& windows;
+    CentringMessageBoxes& boxes;
+    Internet& internet;
+    FaultReport& faults;
+  };
+
+  OptionsForm(const Services& services, std::vector<LanguageChoice> languages, OptionsValues values);
+  ~OptionsForm();
+  OptionsForm(const OptionsForm&) = delete;
+  OptionsForm& operator=(const OptionsForm&) = delete;
+
+  // Shows the dialog modally over `owner` (centred on it), laid out for `dpi`. The values on OK,
+  // nothing after Cancel, Esc or the close box.
+  std::optional<OptionsValues> ShowModal(HWND owner, int dpi);
+
+  // The dialog and its controls while it is shown (for tests).
+  HWND window() const { return window_.get(); }
+  HWND control(OptionsControl c) const { return controls_[c]; }
+  static int ControlId(OptionsControl c);
+
+ private:
+  LRESULT HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT HandleExeEdit(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+  bool CreateControls(HWND window);
+  void Translate();
+  void Fill();
+  // Fonts, glyphs and the layout for dpi_; `at` keeps the window's top left there instead of
+  // centring it on its owner.
+  void LayOut(const POINT* at);
+  OptionsMeasures Measure() const;
+  void OnCommand(int id, int code);
+  void OnOk();
+  void ShowMethod();
+  // "Choose font": the font dialog with the current font.
+  void PickFont();
+  void Browse(OptionsControl edit);
+  void OnDrop(HWND edit, HDROP drop);
+  void Warn(const MessageBoxRequest& box);
+  void FocusField(HWND field);
+  bool TranslateKeys(MSG& msg);
+  std::wstring TextOf(OptionsControl c) const;
+  bool Checked(OptionsControl c) const;
+  void SetChecked(OptionsControl c, bool on);
+  int Scaled(int design) const;
+
+  Services s_;
+  std::vector<LanguageChoice> languages_;
+  OptionsValues values_;
+  ExeBrowseState browse_;
+  HWND owner_ = nullptr;
+  int dpi_ = 96;
+  bool done_ = false;
+  bool accepted_ = false;
+  std::array<HWND, kOptControlCount> controls_{};
+  HWND tooltips_ = nullptr;
+  std::wstring hint_;  // the text of the tooltip being shown
+  win32::UniqueGdiObject font_;
+  UniqueImageList virtualbox_glyph_;
+  UniqueImageList qemu_glyph_;
+  BoundWindow<OptionsForm, &OptionsForm::HandleMessage> window_;
+  SubclassedControl<OptionsForm, &OptionsForm::HandleExeEdit> vbox_edit_;
+  SubclassedControl<OptionsForm, &OptionsForm::HandleExeEdit> qemu_edit_;
+};
+
+// The Options button: the dialog over the main window, then, after OK, the values applied to
+// the settings, the entries and the main window, and the files saved.
+void RunOptionsDialog(MainForm& form);
+
+}  // namespace kelvane
