@@ -24,6 +24,18 @@ QemuLineRules QemuRulesForVersion(const std::optional<FileVersion>& version) {
   return rules;
 }
 
+QemuLineRules QemuRulesForLinux(const std::optional<FileVersion>& version,
+                                std::wstring audio_backend, std::wstring accelerator) {
+  QemuLineRules rules;
+  rules.format_raw = true;
+  if (!version || FileVersion{version->major, version->minor, 0, 0} >= kFirstWithoutSoundhw) {
+    rules.audio_form = QemuAudioForm::Audio;
+  }
+  rules.audio_backend = std::move(audio_backend);
+  rules.accelerator = std::move(accelerator);
+  return rules;
+}
+
 std::wstring PhysicalDrivePath(DriveNumber number) {
   return L"\\\\.\\PhysicalDrive" + std::to_wstring(static_cast<std::int8_t>(number.value()));
 }
@@ -52,6 +64,7 @@ std::wstring BuildQemuCommandLine(const QemuLineInput& input, const QemuLineRule
   if (!input.cdrom.empty()) line += L" -cdrom " + input.cdrom;
   line += L" -m " + std::to_wstring(input.memory);
   line += QemuAudioOption(input.audio, rules);
+  if (!rules.accelerator.empty()) line += L" -accel " + rules.accelerator;
   return line;
 }
 

@@ -89,14 +89,18 @@ std::optional<std::wstring> CdromDevice(StartContext& start) {
   return std::wstring{static_cast<wchar_t>(letter - 'A' + 'a'), L':'};
 }
 
+std::wstring DrivePath(const StartContext& start, DriveNumber number) {
+  return start.os.qemu_host ? start.os.qemu_host->DrivePath(number) : PhysicalDrivePath(number);
+}
+
 }  // namespace
 
 std::optional<std::wstring> ComposeQemuCommandLine(StartContext& start) {
   const VMentry& entry = start.entry;
   QemuLineInput input;
   input.executable = start.data.settings.QemuPath;
-  input.first_drive = PhysicalDrivePath(start.session.first);
-  if (!entry.SecondDriveName.empty()) input.second_drive = PhysicalDrivePath(start.session.second);
+  input.first_drive = DrivePath(start, start.session.first);
+  if (!entry.SecondDriveName.empty()) input.second_drive = DrivePath(start, start.session.second);
   input.parameters = entry.ExeParams;
   if (!entry.InternalHDD.empty()) {
     if (start.os.files.FileExists(entry.InternalHDD)) {
@@ -122,7 +126,9 @@ std::optional<std::wstring> ComposeQemuCommandLine(StartContext& start) {
   input.memory = entry.Memory;
   input.audio = entry.Audio;
   const QemuLineRules rules =
-      QemuRulesForVersion(start.os.file_versions.Read(start.data.settings.QemuPath));
+      start.os.qemu_host
+          ? start.os.qemu_host->LineRules(start.data.settings.QemuPath)
+          : QemuRulesForVersion(start.os.file_versions.Read(start.data.settings.QemuPath));
   return BuildQemuCommandLine(input, rules);
 }
 
@@ -139,6 +145,14 @@ void RunQemuSequence(StartContext& start) {
   CollectVolumes(start.os.disks, session.first, session.second, entry.FirstDriveName,
                  entry.SecondDriveName, session.volumes);
   if (!PrepareVolumes(start.volume_services, start.data.settings, session.volumes)) return;
+  if (start.os.mounts) {
+    CollectMountedPartitions(*start.os.mounts, session.first, session.second, entry.FirstDriveName,
+                             entry.SecondDriveName, session.mounted);
+    if (!UnmountPartitions(start.volume_services, *start.os.mounts, start.data.settings,
+                           session.mounted)) {
+      return;
+    }
+  }
   session.VolumesPrepared = true;
 
   const std::optional<std::wstring> line = ComposeQemuCommandLine(start);

@@ -1,10 +1,12 @@
 #pragma once
 // Start: every press of Start (Enter, double-click, the Start button) runs one Start in this
 // frame. The frame hides the main window, runs the entry type's sequence and then always
-// cleans up: volume handles closed, disks re-read, error mode restored, the Start button
-// released, drive marks refreshed after a device change and the main window shown again.
+// cleans up: volume handles closed, disks re-read, unmounted partitions mounted back, error
+// mode restored, the Start button released, drive marks refreshed after a device change and
+// the main window shown again.
 #include <cstdint>
 
+#include "drives/mounted_partitions.h"
 #include "drives/volumes.h"
 #include "lang/language.h"
 #include "platform/cdrom_drives.h"
@@ -16,8 +18,10 @@
 #include "platform/file_version.h"
 #include "platform/locale.h"
 #include "platform/message_box.h"
+#include "platform/mounts.h"
 #include "platform/processes.h"
 #include "platform/progress.h"
+#include "qemu/qemu_host.h"
 #include "store/drive_name_index.h"
 #include "store/settings.h"
 #include "store/vm_entry.h"
@@ -47,6 +51,10 @@ struct StartServices {
   Clipboard& clipboard;
   CdromDrives& cdrom_drives;
   ProgressDialog& progress;
+  // A host whose drives are device files and whose volumes are mounted partitions (Linux) sets
+  // both; Windows leaves them out.
+  const QemuHost* qemu_host = nullptr;
+  PartitionMounts* mounts = nullptr;
 };
 
 // The program's data a Start reads, and the state it shares with the rest of the program.
@@ -67,6 +75,7 @@ struct StartSession {
   DriveNumber second;
   bool VolumesPrepared = false;
   VolumeList volumes;
+  MountedVolumeList mounted;  // with PartitionMounts: the mounts on the drives
 };
 
 // What a type's sequence works with.
