@@ -1,0 +1,74 @@
+#include "platform/linux/qemu_host_linux.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "platform/linux/utf8.h"
+
+namespace kelvane::linux_host {
+namespace {
+
+// True when a server accepts a connection on the Unix socket at `path`.
+bool SocketAnswers(const std::string& path) {
+  sockaddr_un address{};
+  if (path.empty() || path.size() >= sizeof address.sun_path) return false;
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool answered = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return answered;
+}
+
+bool PulseAnswers(const Environment& environment) {
+  const std::string server = ToUtf8(environment.Get(L"PULSE_SERVER"));
+  if (!server.empty()) {
+    if (server.rfind("unix:", 0) == 0) return SocketAnswers(server.substr(5));
+    return true;
+  }
+  const std::string runtime = ToUtf8(environment.Get(L"XDG_RUNTIME_DIR"));
+  return !runtime.empty() && SocketAnswers(runtime + "/pulse/native");
+}
+
+bool HasAlsaControl(const std::string& dev_root) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(dev_root + "/snd", error), end; !error && it != end;
+       it.increment(error)) {
+    if (it->path().filename().string().rfind("controlC", 0) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::wstring LinuxAudioBackend(const Environment& environment, const std::string& dev_root) {
+  if (PulseAnswers(environment)) return L"pa";
+  if (HasAlsaControl(dev_root)) return L"alsa";
+  return L"none";
+}
+
+std::wstring LinuxAccelerator(const std::string& dev_root) {
+  const int fd = ::open((dev_root + "/kvm").c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return L"tcg";
+  ::close(fd);
+  return L"kvm";
+}
+
+std::wstring LinuxQemuHost::DrivePath(DriveNumber number) const {
+  const SysfsDisk* disk = disks_.Disk(number);
+  return disk ? FromUtf8(disks_.DevicePath(disk->name)) : std::wstring();
+}
+
+QemuLineRules LinuxQemuHost::LineRules(const std::wstring& qemu_path) const {
+  const std::string& dev_root = disks_.paths().dev_root;
+  return QemuRulesForLinux(versions_.Read(qemu_path), LinuxAudioBackend(environment_, dev_root),
+                           LinuxAccelerator(dev_root));
+}
+
+}  // namespace kelvane::linux_host
