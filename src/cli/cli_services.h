@@ -1,0 +1,52 @@
+#pragma once
+// What the command puts where the Windows program has windows and devices it lacks here.
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cdrom_drives.h"
+#include "platform/fonts.h"
+#include "platform/processes.h"
+#include "qemu/start_frame.h"
+
+namespace kelvane::cli {
+
+// No main window: nothing to hide or show.
+class NoStartWindow : public StartWindowPort {
+ public:
+  void HideMainWindow() override {}
+  void ShowMainWindow() override {}
+  void ReleaseStartButton() override {}
+};
+
+// CD/DVD devices are found by their Windows drive letters; on Linux there are none, so an
+// entry's CD/DVD device is reported missing (an ISO image works).
+class NoCdromDrives : public CdromDrives {
+ public:
+  std::vector<std::string> Values(std::string_view) override { return {}; }
+};
+
+// No list font to check the configuration's font name against.
+class NoFonts : public Fonts {
+ public:
+  std::vector<std::wstring> ScreenFontNames() const override { return {}; }
+};
+
+// Says on the terminal which command line is started, and remembers the exit code of the
+// process, which decides the command's own.
+class EchoingProcesses : public Processes {
+ public:
+  EchoingProcesses(Processes& processes, std::FILE* out) : processes_(processes), out_(out) {}
+  ProcessStartResult Create(const ProcessRequest& request) override;
+  // The exit code of the last process once it was asked; nothing before.
+  std::optional<std::uint32_t> exit_code() const { return exit_code_; }
+
+ private:
+  Processes& processes_;
+  std::FILE* out_;
+  std::optional<std::uint32_t> exit_code_;
+};
+
+}  // namespace kelvane::cli
