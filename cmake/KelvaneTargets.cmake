@@ -1,7 +1,7 @@
 # Shared compile settings and helpers for the project's targets.
 add_library(kelvane_options INTERFACE)
 target_compile_options(kelvane_options INTERFACE -Wall -Wextra -Wpedantic)
-target_include_directories(kelvane_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
+target_include_directories(kelvane_options INTERFACE ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
 if(WIN32)
   target_compile_definitions(kelvane_options INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 endif()

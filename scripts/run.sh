@@ -8,6 +8,7 @@ bash scripts/setup.sh
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target kelvane
 exe="$root/build/windows/src/ui/kelvane.exe"
+version=$(sed -n 's/^#define KELVANE_VERSION_TEXT "\(.*\)"$/\1/p' build/windows/generated/kelvane_version.h)
 source scripts/wine-env.sh
 
 if [ -n "${DISPLAY:-}" ]; then
@@ -22,11 +23,11 @@ source "$root/scripts/wine-env.sh"
 kelvane_wine_start
 wine "$exe" &
 for i in \$(seq 1 100); do
-  if xwininfo -root -tree 2>/dev/null | grep -q '"Kelvane 1.51": ("kelvane.exe"'; then break; fi
+  if xwininfo -root -tree 2>/dev/null | grep -q '"Kelvane $version": ("kelvane.exe"'; then break; fi
   sleep 0.2
 done
 sleep 1
-id=\$(xwininfo -root -tree | grep '"Kelvane 1.51": ("kelvane.exe"' | awk '{print \$1}' | head -n 1)
+id=\$(xwininfo -root -tree | grep '"Kelvane $version": ("kelvane.exe"' | awk '{print \$1}' | head -n 1)
 xwd -silent -id "\$id" | convert xwd:- "$shot"
 wineserver -k
 INNER

@@ -28,7 +28,9 @@ else
   summary+=("native: build failed"); failed=1
 fi
 
-if cmake --preset windows >/dev/null && cmake --build --preset windows; then
+# The windows build includes the installer and the portable zip; package.sh is run too so that
+# the script users build them with keeps working (the CTest run below checks and installs them).
+if cmake --preset windows >/dev/null && cmake --build --preset windows && bash scripts/package.sh; then
   cat > build/windows/run-wine-tests.sh <<'INNER'
 source scripts/wine-env.sh
 kelvane_wine_start

@@ -4,8 +4,9 @@ kelvane_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export WINEPREFIX="${KELVANE_WINEPREFIX:-$kelvane_root/build/windows/wineprefix}"
 export KELVANE_WINEPREFIX="$WINEPREFIX"
 export WINEDEBUG=-all
-# No Mono or Gecko install dialogs: nothing here needs them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko install dialogs: nothing here needs them. No menu builder: it would write desktop
+# entries for the prefix's file types and for every shortcut (the installer's) into this machine's home.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEARCH=win64
 
 # Creates the prefix once (about 10 s). Must run under the same kind of display as the tests:

@@ -3,13 +3,15 @@
 #include <array>
 #include <string_view>
 
+#include "kelvane_version.h"
+
 namespace kelvane {
 
 inline constexpr std::wstring_view kApplicationTitle = L"Kelvane";
-inline constexpr std::wstring_view kVersionSuffix = L" 1.51";
+inline constexpr std::wstring_view kVersionSuffix = L" " KELVANE_VERSION_TEXT;
 // The title after the main window is created: caption of the main window and the text of the
 // hidden application window, by which a second instance finds the first.
-inline constexpr std::wstring_view kFullTitle = L"Kelvane 1.51";
+inline constexpr std::wstring_view kFullTitle = L"Kelvane " KELVANE_VERSION_TEXT;
 inline constexpr std::wstring_view kApplicationWindowClass = L"TApplication";
 inline constexpr std::wstring_view kMainWindowClass = L"TfrmMain";
 inline constexpr char kInstanceMappingName[] = "Kelvane";
