@@ -49,4 +49,21 @@ class EchoingProcesses : public Processes {
   std::optional<std::uint32_t> exit_code_;
 };
 
+// While a Start runs, Ctrl-C (and SIGTERM, SIGHUP) must not end the command before its clean-up
+// has mounted the partitions back. The signals get a handler that does nothing: a question
+// being asked then reads no answer (No), QEMU, which the terminal's Ctrl-C reaches as well,
+// ends with the default action (a handler does not survive exec), and the clean-up runs. The
+// previous handlers come back afterwards.
+class DeferredInterrupts {
+ public:
+  DeferredInterrupts();
+  ~DeferredInterrupts();
+  DeferredInterrupts(const DeferredInterrupts&) = delete;
+  DeferredInterrupts& operator=(const DeferredInterrupts&) = delete;
+
+ private:
+  struct Saved;
+  std::unique_ptr<Saved> saved_;
+};
+
 }  // namespace kelvane::cli

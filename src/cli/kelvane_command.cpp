@@ -378,6 +378,7 @@ int Start(Program& p) {
   StartData data{p.entries,  p.index,       p.settings,         p.language,
                  disks.SystemDrive(), p.last_system_error, device_change_noted};
   NoStartWindow window;
+  const DeferredInterrupts interrupts;
   RunStartFrame(os, data, window, static_cast<int>(*row));
   return echoing.exit_code() == 0u ? kExitDone : kExitFailed;
 }

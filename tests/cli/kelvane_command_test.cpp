@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "cli/run_program.h"
@@ -41,7 +42,8 @@ class KelvaneCommandTest : public ::testing::Test {
   }
 
   ProgramRun Kelvane(std::vector<std::string> args, const std::string& input = "",
-                     std::map<std::string, std::optional<std::string>> environment = {}) {
+                     std::map<std::string, std::optional<std::string>> environment = {},
+                     const std::optional<SignalWhen>& signal = std::nullopt) {
     if (!args.empty() && UsesDrives(args[0])) {
       const auto paths = tree.paths();
       args.insert(args.begin() + 1, {"--sysfs-root", paths.sysfs_root, "--dev-root", paths.dev_root,
@@ -50,7 +52,7 @@ class KelvaneCommandTest : public ::testing::Test {
     environment.emplace("XDG_CONFIG_HOME", config);
     environment.emplace("XDG_RUNTIME_DIR", tree.root() + "/run");
     environment.emplace("PULSE_SERVER", std::nullopt);
-    return RunProgram(KELVANE_BINARY, args, environment, input);
+    return RunProgram(KELVANE_BINARY, args, environment, input, std::chrono::seconds(60), signal);
   }
 
   static bool UsesDrives(const std::string& command) {
@@ -59,10 +61,12 @@ class KelvaneCommandTest : public ::testing::Test {
 
   std::string EntriesBytes() const { return ReadWholeFile(config + "/kelvane/kelvane.vml"); }
 
-  // A stand-in QEMU: writes its arguments, one a line, and exits with FAKE_QEMU_EXIT.
+  // A stand-in QEMU: writes its arguments, one a line, waits FAKE_QEMU_SLEEP seconds and exits
+  // with FAKE_QEMU_EXIT.
   std::string StandInQemu() {
     const std::string path = tree.root() + "/bin/qemu-stand-in";
-    WriteWholeFile(path, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$FAKE_QEMU_LOG\"\nexit ${FAKE_QEMU_EXIT:-0}\n");
+    WriteWholeFile(path, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$FAKE_QEMU_LOG\"\n"
+                         "sleep ${FAKE_QEMU_SLEEP:-0}\nexit ${FAKE_QEMU_EXIT:-0}\n");
     fs::permissions(path, fs::perms::owner_all);
     WriteWholeFile(config + "/kelvane/kelvane.cfg", Utf16File("QemuPath=" + path + "\r\nWaitTimeToFlush=0"));
     return path;
@@ -237,6 +241,16 @@ TEST_F(KelvaneCommandTest, StartRunsTheQemuRoadAndItsExitCodeDecides) {
   EXPECT_THAT(run.err, HasSubstr("The command line, to run it by hand:\n" + line + "\npause\n"));
   EXPECT_THAT(run.err, HasSubstr("Warning: QEMU returned error !\n\nTip: you should check"));
   EXPECT_EQ(ReadWholeFile(config + "/kelvane/kelvane.cfg"), configuration) << "the configuration is never written";
+}
+
+// A signal while QEMU runs does not end the command before its clean-up: it waits for QEMU.
+TEST_F(KelvaneCommandTest, ASignalWhileQemuRunsLeavesTheCleanUpToRun) {
+  StandInQemu();
+  ASSERT_EQ(Kelvane({"add-qemu", "Stick", "--drive", kStick}).exit_code, 0);
+  const std::string log = tree.root() + "/qemu.log";
+  const ProgramRun run = Kelvane({"start", "Stick"}, "", {{"FAKE_QEMU_LOG", log}, {"FAKE_QEMU_SLEEP", "1"}},
+                                 SignalWhen{log, SIGTERM});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
 }
 
 TEST_F(KelvaneCommandTest, QuestionsAreAskedOnTheTerminalInTheChosenLanguage) {

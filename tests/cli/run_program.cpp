@@ -49,7 +49,8 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::map<std::string, std::optional<std::string>>& environment,
-                      const std::string& input, std::chrono::seconds timeout) {
+                      const std::string& input, std::chrono::seconds timeout,
+                      const std::optional<SignalWhen>& signal) {
   std::string folder = (fs::temp_directory_path() / "kelvane-run-XXXXXX").string();
   if (!::mkdtemp(folder.data())) throw std::runtime_error("mkdtemp failed");
   const std::string in_path = folder + "/in";
@@ -85,7 +86,12 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   ProgramRun run;
   const auto until = std::chrono::steady_clock::now() + timeout;
   int status = 0;
+  bool signalled = false;
   while (true) {
+    if (signal && !signalled && fs::exists(signal->file)) {
+      ::kill(pid, signal->signal);
+      signalled = true;
+    }
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid) {
       run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -15,11 +15,18 @@ struct ProgramRun {
   std::string err;
 };
 
+// A signal sent to the program alone (not its children) once a file exists.
+struct SignalWhen {
+  std::string file;
+  int signal = 0;
+};
+
 // `environment` changes the test's own: a value sets a variable, nothing removes it.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::map<std::string, std::optional<std::string>>& environment = {},
                       const std::string& input = "",
-                      std::chrono::seconds timeout = std::chrono::seconds(60));
+                      std::chrono::seconds timeout = std::chrono::seconds(60),
+                      const std::optional<SignalWhen>& signal = std::nullopt);
 
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
