@@ -263,7 +263,22 @@ std::optional<AudioDevice> AudioOf(const std::string& card) {
   return std::nullopt;
 }
 
+// A line break in a name, the parameters or a drive name would split the entries file's line
+// and break the file for both programs (the editor's fields cannot hold one).
+bool HoldsControlCharacter(const std::optional<std::string>& text) {
+  return text && std::any_of(text->begin(), text->end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
 int AddQemu(Program& p) {
+  for (const auto& [what, text] : {std::pair<const char*, std::optional<std::string>>{"NAME", p.args.operands[0]},
+                                   {"--drive", p.args.drive},
+                                   {"--params", p.args.params}}) {
+    if (HoldsControlCharacter(text)) {
+      p.Say(std::string(what) + " may not hold line breaks, tabs or other control characters");
+      return kExitUsage;
+    }
+  }
   std::optional<AudioDevice> audio;
   if (p.args.audio) {
     audio = AudioOf(*p.args.audio);

@@ -90,6 +90,8 @@ TEST_F(KelvaneCommandTest, BadUsageEndsWithTwoAndSaysWhy) {
       {{"add-qemu", "Stick"}, "add-qemu needs --drive"},
       {{"add-qemu", "Stick", "--drive"}, "option \"--drive\" needs a value"},
       {{"add-qemu", "Stick", "--drive", kStick, "--audio", "kazoo"}, "unknown sound card \"kazoo\""},
+      {{"add-qemu", "Two\nLines", "--drive", kStick}, "NAME may not hold line breaks"},
+      {{"add-qemu", "Stick", "--drive", kStick, "--params", "-boot c\r\n[Evil]"}, "--params may not hold"},
       {{"list", "--yes"}, "list takes no option \"--yes\""},
       {{"start", "Stick", "--memory=5"}, "start takes no option \"--memory\""},
       {{"remove", "Stick", "--yes=1"}, "option \"--yes\" takes no value"},
