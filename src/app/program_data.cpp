@@ -71,4 +71,9 @@ void ProgramData::SaveConfiguration(const MainWindowState& window, WindowHandle 
                                         state_.create_folder, owner);
 }
 
+std::wstring ProgramData::data_folder() const {
+  const std::size_t slash = state_.entries_file.rfind(L'\\');
+  return slash == std::wstring::npos ? std::wstring() : state_.entries_file.substr(0, slash);
+}
+
 }  // namespace kelvane

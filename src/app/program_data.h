@@ -63,8 +63,12 @@ class ProgramData {
   Language& language() { return language_; }
   std::uint32_t& last_system_error() { return last_system_error_; }
   DiskService& disks() { return s_.disks; }
+  FileSystem& files() { return s_.files; }
+  const ErrorTexts& error_texts() const { return s_.error_texts; }
   const Locale& locale() const { return s_.locale; }
   DriveNumber system_drive() const { return state_.system_drive_number; }
+  // The entries file's folder, without a final "\" (the UEFI variable stores live below it).
+  std::wstring data_folder() const;
   // DeviceChangeNoted: a drive arrived or left while a Start kept the main window hidden.
   bool& device_change_noted() { return device_change_noted_; }
 

@@ -8,7 +8,10 @@
 
 #include "platform/cdrom_drives.h"
 #include "platform/fonts.h"
+#include "platform/guid.h"
 #include "platform/processes.h"
+#include "platform/progress.h"
+#include "platform/top_level_windows.h"
 #include "qemu/start_frame.h"
 
 namespace kelvane::cli {
@@ -32,6 +35,35 @@ class NoCdromDrives : public CdromDrives {
 class NoFonts : public Fonts {
  public:
   std::vector<std::wstring> ScreenFontNames() const override { return {}; }
+};
+
+// The VirtualBox road's services: the command starts only QEMU entries, so none is ever asked;
+// should one be, it finds no window, no process, no identifier and no dialog.
+class NoWindows : public TopLevelWindows {
+ public:
+  std::vector<TopLevelWindowInfo> Enumerate() const override { return {}; }
+  bool IsVisible(WindowHandle) const override { return false; }
+  bool IsMinimized(WindowHandle) const override { return false; }
+  void Restore(WindowHandle) override {}
+  void BringToFront(WindowHandle) override {}
+  bool Exists(WindowHandle) const override { return false; }
+  std::wstring CurrentTitle(WindowHandle) const override { return {}; }
+  std::wstring CurrentClass(WindowHandle) const override { return {}; }
+  void PostClose(WindowHandle) override {}
+  void SetTopmost(WindowHandle, bool) override {}
+  ProcessId ProcessIdOf(WindowHandle) const override { return 0; }
+  std::vector<ProcessSnapshotEntry> ProcessSnapshot() const override { return {}; }
+  bool TerminateProcess(ProcessId, std::uint32_t) override { return false; }
+};
+
+class NoInfoDialog : public InfoDialog {
+ public:
+  bool ShowModal(const InfoRequest&) override { return false; }
+};
+
+class NoGuids : public GuidGenerator {
+ public:
+  std::optional<Guid> NewGuid() override { return std::nullopt; }
 };
 
 // Says on the terminal which command line is started, and remembers the exit code of the

@@ -27,6 +27,7 @@
 #include "platform/linux/utf8.h"
 #include "qemu/qemu_command_line.h"
 #include "qemu/qemu_default_split.h"
+#include "qemu/uefi_firmware.h"
 #include "store/configuration_file.h"
 #include "store/drive_name_index.h"
 #include "store/entries_file.h"
@@ -67,6 +68,7 @@ struct Program {
   StoreServices store{files, boxes, error_texts, locale, language};
   EntriesFile entries_file{store};
 
+  std::wstring DataFolder() const { return FromUtf8(folder); }
   std::wstring EntriesPath() const { return FromUtf8(folder + "/kelvane.vml"); }
   std::wstring ConfigurationPath() const { return FromUtf8(folder + "/kelvane.cfg"); }
 
@@ -321,6 +323,7 @@ int AddQemu(Program& p) {
   entry.FirstDriveName = p.locale.ToCodePage(FromUtf8(drive));
   entry.Memory = memory;
   entry.Audio = audio.value_or(defaults.audio.value_or(AudioDevice::None));
+  if (p.args.uefi) entry.Firmware = FirmwareType::Uefi;
 
   linux_host::LinuxDisks disks(p.args.paths);
   HostDrives host{disks, disks.SystemDrive(), p.last_system_error};
@@ -339,8 +342,12 @@ int Remove(Program& p) {
   }
   if (!AskSureDeleteEntry(p.boxes, p.language, kNoWindow)) return kExitFailed;
   MainList list(p.entries, p.index, p.settings, p.headers, p.locale);
+  const std::wstring name = p.entries[*row].Name;
   list.Delete(static_cast<int>(*row));
-  return SaveEntries(p) ? kExitDone : kExitFailed;
+  if (!SaveEntries(p)) return kExitFailed;
+  // As in the main window: the entry's UEFI variable store goes with it.
+  DeleteUefiVars(p.DataFolder(), name, p.files, p.boxes, p.language, p.error_texts, kNoWindow);
+  return kExitDone;
 }
 
 // QemuPath when it names an existing file here (a configuration from Windows names a Windows
@@ -385,13 +392,32 @@ int Start(Program& p) {
   NoCdromDrives cdroms;
   TerminalProgress progress(p.streams.err);
   const linux_host::LinuxQemuHost qemu_host(disks, versions, p.environment);
-  StartServices os{disks,  p.boxes,  p.error_texts, p.locale, p.files,    clock,
-                   versions, echoing, clipboard,     cdroms,   progress};
+  NoWindows windows;
+  NoInfoDialog info;
+  NoGuids guids;
+  StartServices os{disks,    p.boxes, p.error_texts, p.locale, p.files, clock, versions, echoing,
+                   clipboard, cdroms, progress,      windows,  info,    guids};
   os.qemu_host = &qemu_host;
   os.mounts = &partition_mounts;
   bool device_change_noted = false;
-  StartData data{p.entries,  p.index,       p.settings,         p.language,
-                 disks.SystemDrive(), p.last_system_error, device_change_noted};
+  // Only VirtualBox Starts read these; the command refuses them above.
+  const VBoxGlobalSettings virtualbox_settings;
+  const VBoxVersionFlags virtualbox_versions{false, false, std::nullopt};
+  auto last_session_end = clock.Now() - std::chrono::hours(24);
+  const std::wstring ok_button_text = L"OK";
+  StartData data{p.entries,
+                 p.index,
+                 p.settings,
+                 p.language,
+                 disks.SystemDrive(),
+                 p.last_system_error,
+                 device_change_noted,
+                 virtualbox_settings,
+                 virtualbox_versions,
+                 last_session_end,
+                 ok_button_text,
+                 kNoWindow,
+                 p.DataFolder()};
   NoStartWindow window;
   const DeferredInterrupts interrupts;
   RunStartFrame(os, data, window, static_cast<int>(*row));
@@ -414,10 +440,6 @@ int RunKelvane(const std::vector<std::string>& args, const Streams& streams,
   }
   if (a.language_file && !fs::is_regular_file(*a.language_file)) {
     std::fprintf(streams.err, "kelvane: no language document \"%s\"\n", a.language_file->c_str());
-    return kExitUsage;
-  }
-  if (a.uefi) {
-    std::fprintf(streams.err, "kelvane: --uefi is not available yet\n");
     return kExitUsage;
   }
   Program p(a, streams, environment);

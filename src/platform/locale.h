@@ -18,6 +18,8 @@ class Locale {
   // The two texts are equal without regard to case, by the user's locale
   // (CompareStringW NORM_IGNORECASE).
   virtual bool SameTextIgnoringCase(const std::wstring& a, const std::wstring& b) const = 0;
+  // The text with every character lower-cased by the system (CharLowerBuffW).
+  virtual std::wstring LowerCase(std::wstring text) const = 0;
 };
 
 }  // namespace kelvane

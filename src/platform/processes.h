@@ -22,6 +22,8 @@ enum class PriorityClass : std::uint32_t {
 
 // CREATE_NEW_CONSOLE: a console program gets a console of its own.
 inline constexpr std::uint32_t kCreateNewConsole = 0x10;
+// DETACHED_PROCESS: a console program gets no console at all.
+inline constexpr std::uint32_t kDetachedProcess = 0x8;
 
 // CreateProcessW takes at most 32,767 characters including the terminating zero.
 inline constexpr std::size_t kMaxCommandLineLength = 32766;

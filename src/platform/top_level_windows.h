@@ -32,6 +32,17 @@ class TopLevelWindows {
   virtual void Restore(WindowHandle window) = 0;
   // SetForegroundWindow.
   virtual void BringToFront(WindowHandle window) = 0;
+  // IsWindow.
+  virtual bool Exists(WindowHandle window) const = 0;
+  // GetWindowTextW and GetClassNameW read again now (cut to 255 characters); empty for a
+  // window that no longer exists.
+  virtual std::wstring CurrentTitle(WindowHandle window) const = 0;
+  virtual std::wstring CurrentClass(WindowHandle window) const = 0;
+  // PostMessageW WM_CLOSE: the window's owner decides; nothing waits for it.
+  virtual void PostClose(WindowHandle window) = 0;
+  // SetWindowPos with HWND_TOPMOST (or HWND_NOTOPMOST) and SWP_NOSIZE, SWP_NOMOVE,
+  // SWP_NOACTIVATE and SWP_SHOWWINDOW.
+  virtual void SetTopmost(WindowHandle window, bool topmost) = 0;
   // GetWindowThreadProcessId; 0 for a window that no longer exists.
   virtual ProcessId ProcessIdOf(WindowHandle window) const = 0;
   // CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS), in snapshot order; empty on failure.

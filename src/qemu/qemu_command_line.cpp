@@ -13,6 +13,18 @@ std::wstring DriveOption(const std::wstring& file, int index, const QemuLineRule
   return option;
 }
 
+// A file name as the value of a QEMU option: in double quotes against blanks, with each comma
+// doubled, as QEMU reads a comma that belongs to the value (an entry name could hold
+// ",file=..." and name another file otherwise).
+std::wstring FileValue(const std::wstring& path) {
+  std::wstring value = L"\"";
+  for (const wchar_t c : path) {
+    value += c;
+    if (c == L',') value += L',';
+  }
+  return value + L"\"";
+}
+
 }  // namespace
 
 QemuLineRules QemuRulesForVersion(const std::optional<FileVersion>& version) {
@@ -64,6 +76,10 @@ std::wstring BuildQemuCommandLine(const QemuLineInput& input, const QemuLineRule
   if (!input.cdrom.empty()) line += L" -cdrom " + input.cdrom;
   line += L" -m " + std::to_wstring(input.memory);
   line += QemuAudioOption(input.audio, rules);
+  if (input.uefi_code && input.uefi_vars) {
+    line += L" -drive if=pflash,format=raw,unit=0,readonly=on,file=" + FileValue(*input.uefi_code);
+    line += L" -drive if=pflash,format=raw,unit=1,file=" + FileValue(*input.uefi_vars);
+  }
   if (!rules.accelerator.empty()) line += L" -accel " + rules.accelerator;
   return line;
 }

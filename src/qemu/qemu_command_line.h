@@ -56,6 +56,10 @@ struct QemuLineInput {
   std::wstring cdrom;                        // the -cdrom argument as written; empty: none
   std::uint16_t memory = 512;
   AudioDevice audio = AudioDevice::None;
+  // UEFI: the firmware code and the entry's variable store, each a read-write pflash drive
+  // after the sound option (the code one read only); none for BIOS.
+  std::optional<std::wstring> uefi_code;
+  std::optional<std::wstring> uefi_vars;
 };
 
 // "\\.\PhysicalDrive<n>" with the drive number as a signed byte, so that a missing drive the
@@ -66,8 +70,8 @@ std::wstring PhysicalDrivePath(DriveNumber number);
 std::wstring QemuAudioOption(AudioDevice audio, const QemuLineRules& rules);
 
 // The whole command line: the executable in double quotes, two blanks, the drive options,
-// a blank and the parameters, the image, the CD/DVD, -m, the sound card and the accelerator.
-// The parameters are not looked at (their own "-m" stays beside the added one).
+// a blank and the parameters, the image, the CD/DVD, -m, the sound card, the UEFI drives and the
+// accelerator. The parameters are not looked at (their own "-m" stays beside the added one).
 std::wstring BuildQemuCommandLine(const QemuLineInput& input, const QemuLineRules& rules);
 
 }  // namespace kelvane

@@ -6,6 +6,7 @@
 
 #include "platform/disk.h"
 #include "qemu/qemu_command_line.h"
+#include "qemu/uefi_firmware.h"
 
 namespace kelvane {
 
@@ -17,6 +18,11 @@ class QemuHost {
   virtual std::wstring DrivePath(DriveNumber number) const = 0;
   // The forms of the line for the QEMU at `qemu_path`.
   virtual QemuLineRules LineRules(const std::wstring& qemu_path) const = 0;
+  // The UEFI firmware for the QEMU at `qemu_path`, also when none is installed (the files
+  // then named are the ones reported missing).
+  virtual UefiFirmwareFiles UefiFiles(const std::wstring& qemu_path) const = 0;
+  // A path of the core (folders joined by "\") as QEMU on this host reads it.
+  virtual std::wstring HostPath(const std::wstring& path) const = 0;
 };
 
 }  // namespace kelvane

@@ -125,6 +125,11 @@ std::optional<std::wstring> ComposeQemuCommandLine(StartContext& start) {
   }
   input.memory = entry.Memory;
   input.audio = entry.Audio;
+  if (start.session.uefi) {
+    input.uefi_code = start.session.uefi->code;
+    input.uefi_vars = start.os.qemu_host ? start.os.qemu_host->HostPath(start.session.uefi->vars)
+                                         : start.session.uefi->vars;
+  }
   const QemuLineRules rules =
       start.os.qemu_host
           ? start.os.qemu_host->LineRules(start.data.settings.QemuPath)
@@ -135,6 +140,16 @@ std::optional<std::wstring> ComposeQemuCommandLine(StartContext& start) {
 void RunQemuSequence(StartContext& start) {
   const VMentry& entry = start.entry;
   StartSession& session = start.session;
+  // Missing firmware stops the Start before a drive or volume is touched.
+  if (entry.Firmware == FirmwareType::Uefi) {
+    const std::wstring& qemu_path = start.data.settings.QemuPath;
+    session.uefi = PrepareUefiFirmware(start.os.qemu_host ? start.os.qemu_host->UefiFiles(qemu_path)
+                                                          : QemuShareFirmwareFiles(WorkingFolderOf(qemu_path)),
+                                       start.data.data_folder,
+                                       entry.Name, start.os.files, start.os.boxes, start.data.language,
+                                       start.os.error_texts);
+    if (!session.uefi) return;
+  }
   const std::optional<EntryDrives> drives =
       ResolveEntryDrives(start.host, entry, start.data.settings, start.os.boxes,
                          start.data.language, start.os.locale);

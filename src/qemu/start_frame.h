@@ -4,7 +4,10 @@
 // cleans up: volume handles closed, disks re-read, unmounted partitions mounted back, error
 // mode restored, the Start button released, drive marks refreshed after a device change and
 // the main window shown again.
+#include <chrono>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "drives/mounted_partitions.h"
 #include "drives/volumes.h"
@@ -16,15 +19,20 @@
 #include "platform/error_text.h"
 #include "platform/file_system.h"
 #include "platform/file_version.h"
+#include "platform/guid.h"
 #include "platform/locale.h"
 #include "platform/message_box.h"
 #include "platform/mounts.h"
 #include "platform/processes.h"
 #include "platform/progress.h"
+#include "platform/top_level_windows.h"
 #include "qemu/qemu_host.h"
+#include "qemu/uefi_firmware.h"
 #include "store/drive_name_index.h"
 #include "store/settings.h"
 #include "store/vm_entry.h"
+#include "vbox/global_settings.h"
+#include "vbox/version_probe.h"
 
 namespace kelvane {
 
@@ -44,13 +52,18 @@ struct StartServices {
   MessageBoxes& boxes;
   const ErrorTexts& error_texts;
   const Locale& locale;
-  const FileSystem& files;
+  FileSystem& files;  // the UEFI variable stores are copied through it
   Clock& clock;
   const FileVersions& file_versions;
   Processes& processes;
   Clipboard& clipboard;
   CdromDrives& cdrom_drives;
   ProgressDialog& progress;
+  // The VirtualBox road: VirtualBox's windows and service, the one-time information dialog,
+  // and the identifiers of new descriptors.
+  TopLevelWindows& windows;
+  InfoDialog& info;
+  GuidGenerator& guids;
   // A host whose drives are device files and whose volumes are mounted partitions (Linux) sets
   // both; Windows leaves them out.
   const QemuHost* qemu_host = nullptr;
@@ -59,14 +72,25 @@ struct StartServices {
 
 // The program's data a Start reads, and the state it shares with the rest of the program.
 struct StartData {
-  EntryList& entries;  // the presence marks are refreshed after a device change
+  // The presence marks are refreshed after a device change; a VirtualBox Start resolves its
+  // entry's VM (PathToVM, VMName, VMID) and its descriptors' ids (LastUsedIDS) in memory.
+  EntryList& entries;
   const DriveNameIndex& index;
-  const Settings& settings;
+  Settings& settings;  // StartMessageShowed follows the information dialog's check box
   const Language& language;
   DriveNumber system_drive;
   std::uint32_t& last_system_error;  // LastSystemError
   // DeviceChangeNoted: a drive arrived or left while the main window was hidden.
   bool& device_change_noted;
+  // VirtualBox.xml as found at start-up, and what the installed VirtualBox's version asks for.
+  const VBoxGlobalSettings& virtualbox_settings;
+  const VBoxVersionFlags& virtualbox_versions;
+  // LastSessionEnd: when the last VM session ended (start-up minus one day at first).
+  std::chrono::system_clock::time_point& last_session_end;
+  const std::wstring& ok_button_text;  // OkButtonText
+  WindowHandle main_window = kNoWindow;  // the information dialog is centred on it
+  // The entries file's folder, which holds the UEFI entries' variable stores.
+  std::wstring data_folder;
 };
 
 // The state of one Start.
@@ -75,6 +99,7 @@ struct StartSession {
   DriveNumber second;
   bool VolumesPrepared = false;
   VolumeList volumes;
+  std::optional<UefiFirmware> uefi;  // a UEFI entry's firmware, checked before anything else
   MountedVolumeList mounted;  // with PartitionMounts: the mounts on the drives
 };
 
@@ -82,7 +107,7 @@ struct StartSession {
 struct StartContext {
   StartServices& os;
   StartData& data;
-  const VMentry& entry;
+  VMentry& entry;
   StartSession& session;
   HostDrives& host;
   VolumeServices& volume_services;

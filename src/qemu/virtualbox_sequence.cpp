@@ -1,7 +1,192 @@
 #include "qemu/virtualbox_sequence.h"
 
-namespace kelvane {
+#include <chrono>
+#include <optional>
 
-void RunVirtualBoxSequence(StartContext& start) { static_cast<void>(start); }
+#include "drives/resolve_drives.h"
+#include "qemu/hypervisor_process.h"
+#include "ui/model/main_messages.h"
+#include "vbox/id_generator.h"
+#include "vbox/update_method.h"
+#include "vbox/vbox_services.h"
+#include "vbox/vbox_texts.h"
+#include "vbox/vboxmanage_runner.h"
+#include "vbox/vm_reference.h"
+#include "vbox/vm_settings_edit.h"
+#include "vbox/window_watch.h"
+
+namespace kelvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::string_view kInfoStart =
+    "It will take a few seconds to modify the VM configuration file\r\nand another few seconds to "
+    "start it.\r\n\r\nSo please be patient while I carry out these operations.\r\n\r\nClick on %s "
+    "to continue...";
+constexpr auto kPauseAfterVm = 200ms;
+
+// Shown until the user leaves its check box ticked ("Don't show this next time").
+void ShowStartInformation(StartContext& start) {
+  Settings& settings = start.data.settings;
+  if (settings.StartMessageShowed) return;
+  settings.StartMessageShowed = ShowInformation(start.os.info, start.data.language, LangSection::InfoMess,
+                                                {"InfoStart"}, kInfoStart, start.data.main_window);
+}
+
+// One VirtualBox Start after its information dialog: the services of the VirtualBox road over
+// the frame's, and the state that lives for this Start.
+class VirtualBoxStart {
+ public:
+  explicit VirtualBoxStart(StartContext& start)
+      : start_(start),
+        os_(start.os),
+        data_(start.data),
+        entry_(start.entry),
+        versions_(start.data.virtualbox_versions),
+        paths_(PathsBeside(start.data.settings.VirtualBoxPath)),
+        ids_(os_.guids, os_.clock),
+        vbox_{os_.files, os_.disks, os_.clock, ids_, os_.boxes, data_.language, os_.error_texts, os_.locale},
+        watch_{os_.windows, os_.clock, os_.boxes, os_.progress, data_.language, data_.ok_button_text},
+        jobs_{os_.processes, os_.error_texts, data_.language},
+        runner_(watch_, jobs_, os_.files, data_.settings.VirtualBoxPath, versions_) {}
+
+  void Run() {
+    const Settings& settings = data_.settings;
+    // A failed lookup is acted on only when the settings file is reached.
+    const VmResolution vm = ResolveEntryVM(entry_, {os_.files, os_.locale, data_.virtualbox_settings},
+                                           data_.language);
+
+    VmUpdateMethod method = ChooseStartMethod(settings.MethodToUpdateTheVM, os_.windows, list_, entry_.VMName);
+    if (method == VmUpdateMethod::Direct) {
+      if (!CloseVirtualBoxManager(watch_, list_) || !WaitForVmWindowsClosed(watch_, list_)) return;
+      if (!LetServiceEnd(method)) return;
+    } else {
+      if (!CheckVmNotRunning(watch_, list_, entry_.VMName, data_.last_session_end)) return;
+      if (versions_.VBoxSvcWait) WaitForPreviousSession(watch_, list_, versions_, data_.last_session_end);
+    }
+
+    StartSession& session = start_.session;
+    const std::optional<EntryDrives> drives =
+        ResolveEntryDrives(start_.host, entry_, settings, os_.boxes, data_.language, os_.locale);
+    if (!drives) return;
+    session.first = drives->first;
+    session.second = drives->second;
+    CollectVolumes(os_.disks, session.first, session.second, entry_.FirstDriveName,
+                   entry_.SecondDriveName, session.volumes);
+    if (!PrepareVolumes(start_.volume_services, settings, session.volumes)) return;
+    session.VolumesPrepared = true;
+
+    // Without any drive the VM starts as it is, whatever the lookup found.
+    bool loaded = false;
+    if (session.first != NoDrive || session.second != NoDrive) {
+      if (!vm.ok) {
+        if (AskCantAddDrives(vbox_, vm.reason) == ApplyOutcome::Leave) return;
+      } else {
+        const ApplyResult applied = ApplyDrivesToVm(
+            vbox_, runner_,
+            {entry_, session.first, session.second, method, settings.ShowCPUVirtualizationOption,
+             settings.ShowSecondDriveOption});
+        if (applied.outcome == ApplyOutcome::Leave) return;
+        loaded = applied.loaded;
+      }
+    }
+
+    LaunchAndWait();
+
+    // Nothing was taken from a settings file that this Start did not read.
+    if (!settings.RemoveDriveAfterClosing || !loaded) return;
+    method = ChooseAfterVmMethod(settings.MethodToUpdateTheVM, os_.windows, list_, versions_,
+                                 os_.clock.Now(), data_.last_session_end);
+    if (method == VmUpdateMethod::Direct) {
+      if (!CloseVirtualBoxManager(watch_, list_) || !LetServiceEnd(method)) return;
+    }
+    RemoveDrivesFromVm(vbox_, runner_, entry_, method, loaded);
+  }
+
+ private:
+  // Before the settings file is edited directly, VirtualBox's service must have ended, or it
+  // could write its own copy of the settings over the edit. 4.2 and 4.3.0 to 4.3.10: as long
+  // as the user wants, ending it on request (false: the Start stops). From 5.0 on the service
+  // keeps a VM's settings for some seconds after its last client: waited for as long as for
+  // 4.3.0, then the change goes through VBoxManage instead.
+  bool LetServiceEnd(VmUpdateMethod& method) {
+    if (versions_.VBoxSvcWait) {
+      return WaitForVBoxSvcExit(watch_, list_, ServiceWaitSteps(versions_.VBoxSvcLongWait),
+                                WhenServiceStays::AskToEnd) == ServiceWait::Ended;
+    }
+    if (ServiceKeepsSettings(versions_) &&
+        WaitForVBoxSvcExit(watch_, list_, ServiceWaitSteps(true), WhenServiceStays::Report) ==
+            ServiceWait::Running) {
+      method = VmUpdateMethod::VBoxManage;
+    }
+    return true;
+  }
+
+  void Tell(std::wstring text) {
+    MessageBoxRequest request;
+    request.text = std::move(text);
+    request.caption = ErrorCaption(data_.language);
+    request.buttons = MessageButtons::Ok;
+    request.icon = MessageIcon::Error;
+    os_.boxes.Show(request);
+  }
+
+  // Starts the VM and waits for it to end, blocking (no window is shown meanwhile). A VM that
+  // could not be started is reported; the Start goes on either way.
+  void LaunchAndWait() {
+    const std::wstring& program =
+        StartsVmsWithRunner(versions_) ? paths_.runner : data_.settings.VirtualBoxPath;
+    const std::wstring line = VirtualBoxCommandLine(entry_, program);
+    // Windows refuses longer lines; a cut one would start VirtualBox with options missing.
+    if (line.size() > kMaxCommandLineLength) {
+      Tell(RoadTextFmt(data_.language, road_text::kLineTooLong,
+                       {static_cast<long long>(line.size()), static_cast<long long>(kMaxCommandLineLength)}));
+      return;
+    }
+    ProcessStartResult started = os_.processes.Create(HypervisorProcessRequest(entry_, line, paths_.folder));
+    if (started.error != 0) {
+      data_.last_system_error = started.error;
+      Tell(MainTextFmt(data_.language, main_text::kVBUnableLaunch, {os_.error_texts.Text(started.error)}));
+      return;
+    }
+    started.process->Wait(kWaitForever);
+    data_.last_session_end = os_.clock.Now();
+    static_cast<void>(started.process->ExitCode());  // read, as VirtualBox leaves it; not judged
+    started.process.reset();
+    os_.clock.Sleep(kPauseAfterVm);
+  }
+
+  StartContext& start_;
+  StartServices& os_;
+  StartData& data_;
+  VMentry& entry_;
+  const VBoxVersionFlags& versions_;
+  const VirtualBoxPaths paths_;
+  IdGenerator ids_;
+  const VBoxServices vbox_;
+  const WatchServices watch_;
+  const JobServices jobs_;
+  VBoxManageRunner runner_;
+  WindowList list_;
+};
+
+}  // namespace
+
+std::wstring VirtualBoxCommandLine(const VMentry& entry, const std::wstring& program) {
+  std::wstring line = L"\"" + program + L"\"";
+  switch (entry.ModeToLoadVM) {
+    case LoadMode::VMName: line += L" --startvm " + QuoteArgument(entry.VMID); break;
+    case LoadMode::PathToVM: line += L" --startvm " + QuoteArgument(entry.PathToVM); break;
+    case LoadMode::ExeParameters: line += L" " + entry.ExeParams; break;
+  }
+  if (entry.Run == RunMode::FullscreenOrHidden) line += L" --fullscreen";
+  return line;
+}
+
+void RunVirtualBoxSequence(StartContext& start) {
+  ShowStartInformation(start);
+  VirtualBoxStart(start).Run();
+}
 
 }  // namespace kelvane

@@ -1,10 +1,19 @@
 #pragma once
+#include <string>
+
 #include "qemu/start_frame.h"
 
 namespace kelvane {
 
 // The VirtualBox entry's part of Start: its one-time information dialog, the VM lookup, the
-// drives, the settings change and the VM run. Not built yet: it returns at once.
+// update method, VirtualBox's Manager, VM windows and service dealt with, the drives and their
+// volumes, the settings change, the VM run, and the removal of the drives afterwards.
 void RunVirtualBoxSequence(StartContext& start);
+
+// The command line that starts the entry's VM with `program` (VirtualBox.exe, or
+// VirtualBoxVM.exe from 6.0 on): by VMID, by PathToVM, or with the exe parameters as stored;
+// " --fullscreen" at the end for Run = Fullscreen. Values taken from VirtualBox's files are
+// quoted so that they stay one argument.
+std::wstring VirtualBoxCommandLine(const VMentry& entry, const std::wstring& program);
 
 }  // namespace kelvane

@@ -126,6 +126,8 @@ void ApplyLine(VMentry& e, std::wstring_view line, const Locale& locale) {
     case L'F':
       if (KeyValue(line, L"FirstDriveName", 1024, v)) {
         e.FirstDriveName = DriveNameOf(v, locale);
+      } else if (KeyValue(line, L"Firmware", 100, v)) {
+        if (qemu) e.Firmware = v == kFirmwareUefiWord ? FirmwareType::Uefi : FirmwareType::Bios;
       }
       break;
     case L'S':
@@ -248,6 +250,10 @@ void WriteRecord(Writer& out, const VMentry& e, bool second_drives, bool cpu_vir
   }
   WriteLine(out, L"Run="sv, RunWord(e.Run, e.Type));
   WriteLine(out, L"Priority="sv, PriorityWord(e.Priority));
+  // Last, and only when set: a file without UEFI entries reads and writes as it always did.
+  if (e.Type == VMType::Qemu && e.Firmware == FirmwareType::Uefi) {
+    WriteLine(out, L"Firmware="sv, kFirmwareUefiWord);
+  }
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ enum class AudioDevice : std::uint8_t {
 // Window of the hypervisor; 3 is full screen for VirtualBox and hidden for QEMU.
 enum class RunMode : std::uint8_t { Normal = 0, Minimized = 1, Maximized = 2, FullscreenOrHidden = 3 };
 enum class ProcessPriority : std::uint8_t { BelowNormal = 0, Normal = 1, AboveNormal = 2, High = 3 };
+// How a QEMU entry's VM boots. Files written before UEFI was offered have no Firmware key and
+// mean BIOS, so only UEFI is ever written.
+enum class FirmwareType : std::uint8_t { Bios = 0, Uefi = 1 };
 
 // The words of the entries file, indexed by the enumeration value (exact, case-sensitive).
 inline constexpr std::array<std::wstring_view, 2> kTypeWords = {L"VirtualBox", L"Qemu"};
@@ -53,6 +56,7 @@ inline constexpr std::array<std::wstring_view, 3> kRunWords = {L"Normal", L"Mini
                                                                L"Maximized"};
 inline constexpr std::wstring_view kRunFullscreenWord = L"Fullscreen";
 inline constexpr std::wstring_view kRunHiddenWord = L"Hidden";
+inline constexpr std::wstring_view kFirmwareUefiWord = L"UEFI";
 inline constexpr std::array<std::wstring_view, 4> kPriorityWords = {L"BelowNormal", L"Normal",
                                                                     L"AboveNormal", L"High"};
 
@@ -88,6 +92,7 @@ struct VMentry {
   ProcessPriority Priority = ProcessPriority::Normal;
   LastUsedIds LastUsedIDS;  // not stored
   CpuVirtualization EnableCPUVirtualization = CpuVirtualization::Unchanged;
+  FirmwareType Firmware = FirmwareType::Bios;  // QEMU only: the last line of its record
 
   friend bool operator==(const VMentry&, const VMentry&) = default;
 };

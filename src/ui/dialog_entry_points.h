@@ -5,8 +5,9 @@ namespace kelvane {
 
 class MainForm;
 
-// Add: the entry editor in Add mode.
-void OpenAddDialog(MainForm& form);
+// Add: the entry editor in Add mode; `dropped_drive_number` (-1: none) is a drive dropped on
+// the main window, chosen as the first drive.
+void OpenAddDialog(MainForm& form, int dropped_drive_number = -1);
 // Edit: the entry editor for row `row`.
 void OpenEditDialog(MainForm& form, int row);
 // Options: the options dialog.

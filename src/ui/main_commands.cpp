@@ -1,6 +1,9 @@
 // The main window's commands: buttons, list menu items and their shortcuts.
 #include "app/app_info.h"
+#include "drives/dropped_drive.h"
+#include "qemu/uefi_firmware.h"
 #include "ui/dialog_entry_points.h"
+#include "ui/entry_editor_form.h"
 #include "ui/main_form.h"
 #include "ui/model/main_messages.h"
 #include "ui/model/web_page.h"
@@ -71,8 +74,11 @@ void MainForm::DeleteEntry() {
   if (model_.count() == 0 || row < 0 || row >= model_.count()) return;
   ButtonPressed pressed(button(kIdDelete));
   if (!AskSureDeleteEntry(boxes_, data_.language(), Owner())) return;
+  const std::wstring name = data_.entries()[static_cast<std::size_t>(row)].Name;
   const auto outcome = model_.Delete(row);
   if (!outcome) return;
+  // A UEFI entry's variable store goes with it.
+  DeleteUefiVars(data_.data_folder(), name, data_.files(), boxes_, data_.language(), data_.error_texts(), Owner());
   // The number column's width for the new count.
   data_.headers()[kNumberTag].Tag = list_view_.CellWidth(NumberColumnSample(model_.count()));
   if (outcome->narrow_number_column) {
@@ -103,9 +109,40 @@ void MainForm::SelectNext(bool down) {
   list_view_.Select(next);
 }
 
-void MainForm::OpenHelp() {
-  OpenWebPage(Owner(), {kHelpPageAddresses.begin(), kHelpPageAddresses.end()}, internet_, boxes_,
-              data_.language());
+void MainForm::OpenHelp() { OpenHelpFor(main_.get()); }
+
+void MainForm::OpenHelpFor(HWND owner) {
+  OpenWebPage(reinterpret_cast<WindowHandle>(owner), {kHelpPageAddresses.begin(), kHelpPageAddresses.end()},
+              internet_, boxes_, data_.language());
+}
+
+void MainForm::ShowStoredEntry(int row, bool added, unsigned saves) {
+  if (added) {
+    // The number column fits the new count.
+    const int width = list_view_.CellWidth(NumberColumnSample(model_.count()));
+    data_.headers()[kNumberTag].Tag = width;
+    if (model_.NumberColumnFirst()) {
+      list_view_.SetColumnLimits(1, width, width);
+      ListView_SetColumnWidth(list_view_.handle(), 1, width);
+    }
+  }
+  list_view_.ResetRows();
+  list_view_.Select(row);
+  ::SetFocus(list_view_.handle());
+  Save(saves);
+}
+
+void MainForm::OnDropFiles(HDROP drop) {
+  const std::vector<std::wstring> items = TakeDroppedFiles(drop);
+  // The shell leaves this window behind its own: bring it forward and repaint it.
+  ::SetForegroundWindow(main_.get());
+  ::RedrawWindow(main_.get(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  HostDrives host{data_.disks(), data_.system_drive(), data_.last_system_error()};
+  DropCheckContext context{host, data_.settings(), data_.language(), boxes_, data_.error_texts(), Owner()};
+  const std::optional<int> drive = CheckDroppedDrive(items, DropReceiver::MainWindow, context);
+  if (!drive) return;
+  ButtonPressed pressed(button(kIdAdd));
+  OpenAddDialog(*this, *drive);
 }
 
 }  // namespace kelvane

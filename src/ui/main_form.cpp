@@ -248,6 +248,11 @@ void MainForm::PrepareColumns(bool configuration_loaded) {
 
 void MainForm::ProbeVirtualBoxVersion() {}
 
+const VBoxGlobalSettings& MainForm::virtualbox_settings() const {
+  static const VBoxGlobalSettings kNone;
+  return state_ ? state_->virtualbox_settings : kNone;
+}
+
 WindowBounds MainForm::Show(const WindowBounds& bounds) {
   ::SetWindowPos(main_.get(), nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -395,6 +400,9 @@ LRESULT MainForm::HandleMain(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case kCentreMessageBox:
       CentreOwnedMessageBox(hwnd, boxes_.caption_slot(), services_.windows, services_.desktop);
+      return 0;
+    case WM_DROPFILES:
+      OnDropFiles(reinterpret_cast<HDROP>(wp));
       return 0;
     case WM_DESTROY:
       // The entries first, then the configuration.

@@ -1,5 +1,6 @@
 #pragma once
 #include <windows.h>
+#include <shellapi.h>
 #include <commctrl.h>
 
 #include <array>
@@ -66,6 +67,9 @@ class MainForm : public MainWindowPort {
   HWND list() const { return list_view_.handle(); }
   HWND button(MainCommand id) const { return ::GetDlgItem(main_.get(), id); }
   ProgramData& data() { return data_; }
+  // What start-up fixed (set by Create): VirtualBox's files and version, LastSessionEnd, the
+  // system's OK caption.
+  StartupState& startup_state() { return *state_; }
   MainList& model() { return model_; }
   const ListMenu& list_menu() const { return list_menu_; }
   // The popup menus, for tests that look at them.
@@ -73,6 +77,17 @@ class MainForm : public MainWindowPort {
   HMENU header_popup() const { return header_popup_.get(); }
   // The window as the configuration file stores it.
   MainWindowState CurrentWindowState() const;
+
+  // What the dialogs of this window work with.
+  HINSTANCE instance() const { return instance_; }
+  const StartupServices& services() const { return services_; }
+  CentringMessageBoxes& boxes() { return boxes_; }
+  const VBoxGlobalSettings& virtualbox_settings() const;
+  // The help page, its messages owned by `owner` (this window or one of its dialogs).
+  void OpenHelpFor(HWND owner);
+  // The entry editor stored entry `row` (added at the end, or edited): the list shows it
+  // selected and in view, and the data files named by `saves` are saved.
+  void ShowStoredEntry(int row, bool added, unsigned saves);
 
   // RebuildColumns, and the resize handling (also after a language change).
   void RebuildColumns();
@@ -120,6 +135,8 @@ class MainForm : public MainWindowPort {
   void DragOver(POINT client, bool drop);
   void EndRowDrag();
   bool OnSystemCommand(WPARAM command);
+  // Files dropped from the shell: a drive's root opens the editor for a new entry with it.
+  void OnDropFiles(HDROP drop);
 
   HINSTANCE instance_;
   const StartupServices& services_;

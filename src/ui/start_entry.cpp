@@ -7,10 +7,13 @@
 #include "platform/win32/error_text_win32.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/file_version_win32.h"
+#include "platform/win32/guid_win32.h"
 #include "platform/win32/message_box_win32.h"
 #include "platform/win32/processes_win32.h"
+#include "platform/win32/top_level_windows_win32.h"
 #include "qemu/start_frame.h"
 #include "ui/fault_report.h"
+#include "ui/info_mess_form.h"
 #include "ui/main_form.h"
 #include "ui/progress_form.h"
 
@@ -57,16 +60,24 @@ void StartSelectedEntry(MainForm& form, int row) {
   win32::Win32Clipboard clipboard;
   win32::Win32CdromDrives cdrom_drives;
   win32::Win32Desktop desktop;
+  win32::Win32TopLevelWindows windows;
+  win32::Win32GuidGenerator guids;
   // A fault in the progress dialog's window procedure is reported without an owner, like every
   // box of a Start.
   FaultReport faults(boxes, data.language());
-  ProgressForm progress(reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(form.window(), GWLP_HINSTANCE)),
-                        data.language(), desktop, faults);
+  const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(form.window(), GWLP_HINSTANCE));
+  ProgressForm progress(instance, data.language(), desktop, faults);
+  InfoMessForm info(instance, desktop, faults);
   StartServices os{data.disks(), boxes,     error_texts,  data.locale(), files,   clock,
-                   file_versions, processes, clipboard,    cdrom_drives,  progress};
-  StartData start_data{data.entries(),     data.index(),       data.settings(),
-                       data.language(),    data.system_drive(), data.last_system_error(),
-                       data.device_change_noted()};
+                   file_versions, processes, clipboard,    cdrom_drives,  progress,
+                   windows,       info,      guids};
+  StartupState& state = form.startup_state();
+  StartData start_data{data.entries(),       data.index(),          data.settings(),
+                       data.language(),      data.system_drive(),   data.last_system_error(),
+                       data.device_change_noted(),
+                       state.virtualbox_settings, state.virtualbox_versions, state.last_session_end,
+                       state.ok_button_text, reinterpret_cast<WindowHandle>(form.window()),
+                       data.data_folder()};
   MainStartWindow window(form);
   RunStartFrame(os, start_data, window, row);
 }

@@ -120,7 +120,75 @@ inline constexpr MessageText kCantRemoveDrives{
     "reason: "};
 inline constexpr MessageText kCantDeleteFile{
     "CantDeleteFile", "Could not delete the file \"%s\" !\r\nSystem message: %s"};
+
+// The window and process watch: VirtualBox Manager, VM windows, the service and the previous
+// session.
+inline constexpr MessageText kVBManDetected{
+    "VBManDetected",
+    "VirtualBox Manager was detected.\r\nIt is highly recommended not to be used in the same "
+    "time !\r\n\r\nShould I close it...? (it will take a few sec to fully close)"};
+inline constexpr MessageText kCouldNotCloseVBMan{
+    "CouldNotCloseVBMan",
+    "Could not close VirtualBox Manager automatically !\r\n\r\nPlease close it manually and "
+    "click on %s...  (it will take a few sec to fully close)"};
+inline constexpr MessageText kErrorVBManNotClosed{"ErrorVBManNotClosed",
+                                                  "Error: VirtualBox Manager not closed !"};
+inline constexpr MessageText kAnotherVBManSession{
+    "AnotherVBManSession",
+    "Another VirtualBox Manager was detected.\r\nIt is highly recommended not to be used in the "
+    "same time !\r\n\r\nShould I close it...? (it will take a few sec to fully close)"};
+inline constexpr MessageText kVBVMDetected{
+    "VBVMDetected",
+    "A VirtualBox VM was detected.\r\nIt is highly recommended not to be used in the same time "
+    "!\r\n\r\nPlease close it and click on %s... (it will take a few sec to fully close)"};
+inline constexpr MessageText kAnotherVBVMDetected{
+    "AnotherVBVMDetected",
+    "Another VirtualBox VM was detected.\r\nIt is highly recommended not to be used in the same "
+    "time !\r\n\r\nPlease close it and click on %s... (it will take a few sec to fully close)"};
+inline constexpr MessageText kErrorVBVMNotClosed{"ErrorVBVMNotClosed",
+                                                 "Error: VirtualBox VM not closed !"};
+inline constexpr MessageText kErrorVBVMAlready{
+    "ErrorVBVMAlready",
+    "The VirtualBox VM is already started.\r\nIts configuration cannot be updated.\r\n\r\n"
+    "Please close it and click on %s... (it will take a few sec to fully close)"};
+inline constexpr MessageText kWaitingVBSVCToClose{
+    "WaitingVBSVCToClose", "Waiting for \"VBoxSVC.exe\" (a VirtualBox component) to close..."};
+inline constexpr MessageText kCancelHide{"CancelHide", "Hide"};
+inline constexpr MessageText kOutOfTimeVBSVC{
+    "OutOfTimeVBSVC",
+    "Out of time waiting for \"VBoxSVC.exe\" (a VirtualBox component) to close...!\r\n\r\n"
+    "Should I forcibly close it...?"};
+inline constexpr MessageText kVBSVCStillOpened{"VBSVCStillOpened",
+                                               "\"VBoxSVC.exe\" is still opened !\r\n\r\nExiting..."};
+inline constexpr MessageText kWaitingPrevSession{
+    "WaitingPrevSession", "Waiting for the previous VM session to be properly closed..."};
+inline constexpr MessageText kCancelSkip{"CancelSkip", "Skip this (unsafe)"};
+
+// VBoxManage jobs and the VirtualBox launch.
+inline constexpr MessageText kErrorVBMan{
+    "ErrorVBMan",
+    "Out of time waiting for VBoxManage.exe to finish the current job (%s) !\r\n\r\nJob = "
+    "%s\r\n\r\nThis is a VirtualBox bug. My advice is to wait 20..30 seconds and try again..."};
+inline constexpr MessageText kVBManErrorCode{
+    "VBManErrorCode",
+    "VBoxManage.exe returned error code %d for the current job (%s) !\r\n\r\nJob = %s"};
+inline constexpr MessageText kVBManExitError{
+    "VBManExitError",
+    "Error getting the exit code for the current VBoxManage job (%s) !\r\n\r\nJob = %s"};
+inline constexpr MessageText kVBManUnableLaunch{
+    "VBManUnableLaunch", "Unable to launch VBoxManage.exe !\r\n\r\nSystem message: %s"};
+inline constexpr MessageText kVBUnableLaunch{
+    "VBUnableLaunch", "Unable to launch VirtualBox.exe !\r\n\r\nSystem message: %s"};
 }  // namespace main_text
+
+// Section Additions, group VBoxRoad: texts of the VirtualBox road that the first language
+// documents did not have.
+namespace road_text {
+inline constexpr MessageText kLineTooLong{
+    "LineTooLong",
+    "The VirtualBox command line is too long: %d characters, Windows accepts at most %d !\r\n\r\n"
+    "The VM was not started. Shorten the exe parameters of this entry."};
+}  // namespace road_text
 
 // Section AddEdit, path Messages: the entry editor's checks of the VM reference.
 namespace editor_text {
@@ -148,8 +216,13 @@ std::wstring MainTextFmt(const Language& language, const MessageText& text,
                          std::initializer_list<FormatArg> args);
 // A text of section AddEdit, path Messages.
 std::wstring EditorText(const Language& language, const MessageText& text);
+// A text of section Additions, group VBoxRoad.
+std::wstring RoadTextFmt(const Language& language, const MessageText& text,
+                         std::initializer_list<FormatArg> args);
 // The caption "Warning" of section MessagesType.
 std::wstring WarningCaption(const Language& language);
+// The caption "Error" of section MessagesType.
+std::wstring ErrorCaption(const Language& language);
 
 // The reason text without the CR and LF characters at its end, as the questions show it.
 std::wstring WithoutTrailingLineBreaks(std::wstring reason);

@@ -3,11 +3,8 @@
 #include "vbox/vbox_texts.h"
 
 namespace kelvane {
-namespace {
 
-// Quoted so that CommandLineToArgvW gives back exactly `text`: backslashes before a double
-// quote (also the closing one) are doubled, a double quote is escaped.
-std::wstring Quote(const std::wstring& text) {
+std::wstring QuoteArgument(const std::wstring& text) {
   std::wstring out = L"\"";
   std::size_t backslashes = 0;
   for (const wchar_t c : text) {
@@ -27,6 +24,8 @@ std::wstring Quote(const std::wstring& text) {
   return out + L"\"";
 }
 
+namespace {
+
 bool NeedsQuotes(const std::wstring& text) {
   return text.empty() || text.find_first_of(L" \t\"") != std::wstring::npos;
 }
@@ -37,7 +36,7 @@ std::wstring VBoxManageJob::Arguments() const {
   std::wstring line;
   for (const JobArgument& a : arguments) {
     if (!line.empty()) line += L' ';
-    line += a.quoted || NeedsQuotes(a.text) ? Quote(a.text) : a.text;
+    line += a.quoted || NeedsQuotes(a.text) ? QuoteArgument(a.text) : a.text;
   }
   return line;
 }

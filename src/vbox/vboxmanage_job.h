@@ -16,6 +16,11 @@ class Language;
 // VBoxManage.exe jobs.
 enum class VmUpdateMethod { Direct, VBoxManage };
 
+// `text` in double quotes, written so that CommandLineToArgvW gives back exactly `text`:
+// backslashes before a double quote (also the closing one) are doubled, a double quote is
+// escaped. Text without either is simply enclosed.
+std::wstring QuoteArgument(const std::wstring& text);
+
 struct JobArgument {
   std::wstring text;
   bool quoted = false;  // always written in double quotes (a controller name, a path)

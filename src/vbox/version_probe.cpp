@@ -8,14 +8,25 @@ namespace kelvane {
 
 VBoxVersionFlags ProbeVirtualBoxVersion(const FileSystem& files, const FileVersions& versions,
                                         const std::wstring& virtualbox_path) {
-  constexpr VBoxVersionFlags kNoWait{false, false};
-  if (!files.FileExists(virtualbox_path)) return kNoWait;
-  std::optional<FileVersion> version = versions.Read(virtualbox_path);
-  if (!version) version = versions.Read(FolderOf(virtualbox_path) + L"VirtualBox.dll");
-  if (!version || version->major != 4) return kNoWait;
-  if (version->minor == 2) return {true, false};
-  if (version->minor == 3 && version->build < 11) return {true, true};
-  return kNoWait;
+  VBoxVersionFlags flags{false, false, std::nullopt};
+  if (!files.FileExists(virtualbox_path)) return flags;
+  flags.version = versions.Read(virtualbox_path);
+  if (!flags.version) flags.version = versions.Read(FolderOf(virtualbox_path) + L"VirtualBox.dll");
+  if (!flags.version || flags.version->major != 4) return flags;
+  if (flags.version->minor == 2) {
+    flags.VBoxSvcWait = true;
+  } else if (flags.version->minor == 3 && flags.version->build < 11) {
+    flags.VBoxSvcWait = flags.VBoxSvcLongWait = true;
+  }
+  return flags;
+}
+
+bool ServiceKeepsSettings(const VBoxVersionFlags& flags) {
+  return flags.version && flags.version->major >= 5;
+}
+
+bool StartsVmsWithRunner(const VBoxVersionFlags& flags) {
+  return flags.version && flags.version->major >= 6;
 }
 
 }  // namespace kelvane

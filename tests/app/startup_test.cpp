@@ -241,7 +241,7 @@ TEST(Startup, CreationLoadsVirtualBoxSettings) {
   FixCreationState(m.services, m.state);
   EXPECT_EQ(m.state.virtualbox_settings.path, L"C:\\Users\\ann\\.VirtualBox\\VirtualBox.xml");
   EXPECT_TRUE(m.state.virtualbox_settings.available);
-  EXPECT_EQ(m.state.virtualbox_versions, (VBoxVersionFlags{true, true}));  // until probed
+  EXPECT_EQ(m.state.virtualbox_versions, (VBoxVersionFlags{true, true, std::nullopt}));  // until probed
 }
 
 TEST(Startup, CreationStateAndLocations) {

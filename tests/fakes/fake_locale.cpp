@@ -10,6 +10,13 @@ wchar_t Upper(wchar_t c) {
   return c;
 }
 
+wchar_t Lower(wchar_t c) {
+  if ((c >= L'A' && c <= L'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) {
+    return static_cast<wchar_t>(c + 32);
+  }
+  return c;
+}
+
 }  // namespace
 
 std::wstring FakeLocale::FromCodePage(std::string_view text) const {
@@ -34,6 +41,11 @@ bool FakeLocale::SameTextIgnoringCase(const std::wstring& a, const std::wstring&
     if (Upper(a[i]) != Upper(b[i])) return false;
   }
   return true;
+}
+
+std::wstring FakeLocale::LowerCase(std::wstring text) const {
+  for (wchar_t& c : text) c = Lower(c);
+  return text;
 }
 
 }  // namespace kelvane::fakes

@@ -7,7 +7,7 @@ namespace kelvane::fakes {
 
 // A system whose code page is Latin-1 (characters above U+00FF become '?') and whose decimal
 // separator is chosen by the test ('.' unless set). Case is ignored for ASCII and Latin-1
-// letters.
+// letters, and so is lower-casing.
 class FakeLocale : public Locale {
  public:
   void SetDecimalSeparator(wchar_t separator) { separator_ = separator; }
@@ -16,6 +16,7 @@ class FakeLocale : public Locale {
   std::wstring FromCodePage(std::string_view text) const override;
   std::string ToCodePage(std::wstring_view text) const override;
   bool SameTextIgnoringCase(const std::wstring& a, const std::wstring& b) const override;
+  std::wstring LowerCase(std::wstring text) const override;
 
  private:
   wchar_t separator_ = L'.';

@@ -11,6 +11,7 @@ class FakeRunningProcess : public RunningProcess {
 
   WaitResult Wait(std::chrono::milliseconds timeout) override {
     room_.waits_.push_back(timeout);
+    if (run_.hangs && timeout != kWaitForever) return WaitResult::TimedOut;
     if (!ended_) {
       if (run_.while_running) run_.while_running();
       ended_ = true;
@@ -34,6 +35,8 @@ ProcessStartResult FakeProcesses::Create(const ProcessRequest& request) {
   if (!runs_.empty()) {
     run = std::move(runs_.front());
     runs_.pop_front();
+  } else if (on_create) {
+    run = on_create(request);
   }
   if (run.create_error != 0) return {run.create_error, nullptr};
   return {0, std::make_unique<FakeRunningProcess>(*this, std::move(run))};

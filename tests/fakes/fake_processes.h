@@ -13,6 +13,7 @@ struct FakeRun {
   std::uint32_t create_error = 0;               // CreateProcessW fails with this code
   std::optional<std::uint32_t> exit_code = 0;   // nullopt: GetExitCodeProcess fails
   std::function<void()> while_running;          // runs during the wait (the world changes)
+  bool hangs = false;  // outlives every finite wait (it still ends for a wait without limit)
 
   static FakeRun Failing(std::uint32_t error) {
     FakeRun run;
@@ -24,6 +25,11 @@ struct FakeRun {
     run.exit_code = code;
     return run;
   }
+  static FakeRun Hanging() {
+    FakeRun run;
+    run.hangs = true;
+    return run;
+  }
   static FakeRun During(std::function<void()> action) {
     FakeRun run;
     run.while_running = std::move(action);
@@ -32,10 +38,13 @@ struct FakeRun {
 };
 
 // Started programs without processes: records every request, plays the scripted runs in
-// order (a run that was not scripted ends at once with code 0) and counts open process objects.
+// order (then asks on_create; a run that was not scripted ends at once with code 0) and counts
+// open process objects.
 class FakeProcesses : public Processes {
  public:
   void Script(FakeRun run) { runs_.push_back(std::move(run)); }
+  // How a program behaves when no scripted run is left (unset: it ends at once with code 0).
+  std::function<FakeRun(const ProcessRequest&)> on_create;
 
   ProcessStartResult Create(const ProcessRequest& request) override;
 

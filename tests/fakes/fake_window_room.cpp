@@ -16,6 +16,18 @@ void FakeWindowRoom::AddProcess(ProcessId id, std::wstring exe_name) {
   processes_.push_back({id, std::move(exe_name)});
 }
 
+FakeWindowRoom::Window& FakeWindowRoom::window(WindowHandle handle) {
+  return *const_cast<Window*>(Find(handle));
+}
+
+void FakeWindowRoom::RemoveWindow(WindowHandle handle) {
+  std::erase_if(windows_, [&](const Window& w) { return w.info.handle == handle; });
+}
+
+void FakeWindowRoom::SetTitle(WindowHandle handle, std::wstring title) {
+  window(handle).info.title = std::move(title);
+}
+
 std::vector<TopLevelWindowInfo> FakeWindowRoom::Enumerate() const {
   const_cast<FakeWindowRoom*>(this)->enumerations++;
   std::vector<TopLevelWindowInfo> out;
@@ -47,6 +59,28 @@ void FakeWindowRoom::Restore(WindowHandle window) {
 }
 
 void FakeWindowRoom::BringToFront(WindowHandle window) { brought_to_front.push_back(window); }
+
+bool FakeWindowRoom::Exists(WindowHandle window) const { return Find(window) != nullptr; }
+
+std::wstring FakeWindowRoom::CurrentTitle(WindowHandle window) const {
+  const Window* w = Find(window);
+  return w ? w->info.title : std::wstring();
+}
+
+std::wstring FakeWindowRoom::CurrentClass(WindowHandle window) const {
+  const Window* w = Find(window);
+  return w ? w->info.class_name : std::wstring();
+}
+
+void FakeWindowRoom::PostClose(WindowHandle window) {
+  close_requests.push_back(window);
+  const Window* w = Find(window);
+  if (w && w->closes_on_request) RemoveWindow(window);
+}
+
+void FakeWindowRoom::SetTopmost(WindowHandle window, bool topmost) {
+  topmost_changes.emplace_back(window, topmost);
+}
 
 ProcessId FakeWindowRoom::ProcessIdOf(WindowHandle window) const {
   const Window* w = Find(window);

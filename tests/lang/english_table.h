@@ -420,6 +420,20 @@ inline constexpr EnglishText kEnglishTexts[] = {
     {LangSection::Additions, "Partitions/TryUnmount", "Trying to unmount \"%s\" from \"%s\"..."},
     {LangSection::Additions, "Partitions/CantMountBack",
      "Unable to mount \"%s\" back on \"%s\" !\r\n\r\nSystem message: %s"},
+    {LangSection::Additions, "VBoxRoad/LineTooLong",
+     "The VirtualBox command line is too long: %d characters, Windows accepts at most %d !\r\n\r\n"
+     "The VM was not started. Shorten the exe parameters of this entry."},
+    {LangSection::Additions, "Editor/Firmware", "Firmware:"},
+    {LangSection::Additions, "Editor/FirmwareItems", "BIOS\r\nUEFI"},
+    {LangSection::Additions, "Uefi/FirmwareMissing",
+     "The UEFI firmware file \"%s\" was not found !\r\n\r\nQEMU was not started. Install QEMU "
+     "with its firmware files (its \"share\" folder) or set this entry's firmware to BIOS."},
+    {LangSection::Additions, "Uefi/CantCopyVars",
+     "Could not create the UEFI variable store \"%s\" of this entry !\r\n\r\nSystem message: "
+     "%s\r\n\r\nQEMU was not started."},
+    {LangSection::Additions, "Uefi/CantRenameVars",
+     "Could not rename the UEFI variable store \"%s\" to \"%s\" !\r\n\r\nSystem message: "
+     "%s\r\n\r\nThe entry starts with a fresh variable store next time."},
 };
 
 }  // namespace kelvane::testing

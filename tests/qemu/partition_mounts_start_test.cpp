@@ -20,6 +20,10 @@ class FakeQemuHost : public QemuHost {
   QemuLineRules LineRules(const std::wstring&) const override {
     return QemuRulesForLinux(FileVersion{7, 2, 0, 0}, L"none", L"tcg");
   }
+  UefiFirmwareFiles UefiFiles(const std::wstring&) const override {
+    return {L"/usr/share/OVMF/OVMF_CODE_4M.fd", L"/usr/share/OVMF/OVMF_VARS_4M.fd"};
+  }
+  std::wstring HostPath(const std::wstring& path) const override { return path; }
 };
 
 MountedPartition Mount(std::uint8_t drive, const char* device, const char* point) {

@@ -13,9 +13,11 @@
 #include "fakes/fake_error_texts.h"
 #include "fakes/fake_file_system.h"
 #include "fakes/fake_file_versions.h"
+#include "fakes/fake_guids.h"
 #include "fakes/fake_locale.h"
 #include "fakes/fake_processes.h"
 #include "fakes/fake_progress.h"
+#include "fakes/fake_window_room.h"
 #include "fakes/scripted_user.h"
 #include "qemu/start_frame.h"
 
@@ -51,6 +53,7 @@ class FakeStartWindow : public StartWindowPort {
 };
 
 inline constexpr const wchar_t* kQemuPath = L"C:\\Q\\qemu.exe";
+inline constexpr WindowHandle kMainWindow = 0x77;
 inline constexpr const char* kStickName = "Acme Flash, 14.9 GB";  // drive 2, volume E:
 inline constexpr const char* kCardName = "Acme Card, 7.45 GB";    // drive 3, volumes F: and G:
 
@@ -142,18 +145,36 @@ struct StartRoom {
   fakes::FakeClipboard clipboard;
   fakes::FakeCdromDrives cdroms;
   fakes::FakeProgressDialog progress;
+  fakes::FakeWindowRoom windows;
+  fakes::FakeInfoDialog info;
+  fakes::FakeGuids guids;
   Language language;
   Settings settings;
   EntryList entries;
   DriveNameIndex index;
   std::uint32_t last_system_error = 0;
   bool device_change_noted = false;
+  VBoxGlobalSettings virtualbox_settings;
+  VBoxVersionFlags virtualbox_versions{false, false, std::nullopt};
+  std::chrono::system_clock::time_point last_session_end = clock.Now() - std::chrono::hours(24);
+  std::wstring ok_button_text = L"OK";
   FakeStartWindow window{room};
 
-  StartServices os{room,      user,     error_texts, locale, files, clock, versions,
-                   processes, clipboard, cdroms,      progress};
-  StartData data{entries, index, settings, language, DriveNumber(0), last_system_error,
-                 device_change_noted};
+  StartServices os{room,      user,      error_texts, locale,  files,   clock, versions,
+                   processes, clipboard, cdroms,      progress, windows, info,  guids};
+  StartData data{entries,
+                 index,
+                 settings,
+                 language,
+                 DriveNumber(0),
+                 last_system_error,
+                 device_change_noted,
+                 virtualbox_settings,
+                 virtualbox_versions,
+                 last_session_end,
+                 ok_button_text,
+                 kMainWindow,
+                 {}};
 };
 
 class StartRoomTest : public ::testing::Test, public StartRoom {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <functional>
 
 #include "store/entries_file.h"
@@ -392,6 +393,53 @@ TEST(EntriesSaveTest, EveryWordOfTheVocabulariesIsWrittenAndReadBack) {
     EntriesFile(world.services).LoadEntries(kPath, loaded, kNoWindow);
     ASSERT_EQ(loaded.size(), 1u);
     EXPECT_TRUE(c.check(loaded[0])) << "read back";
+  }
+}
+
+// UEFI is the one key that came after the first files: written last, and only for a QEMU
+// entry that boots through UEFI, so every other record keeps its bytes (the golden files above).
+TEST(EntriesSaveTest, FirmwareUefiIsTheLastLineOfAQemuRecordOnly) {
+  StoreWorld world;
+  world.files.AddDirectory(kFolder);
+  VMentry uefi;
+  uefi.Name = L"Stick";
+  uefi.Type = VMType::Qemu;
+  uefi.Firmware = FirmwareType::Uefi;
+  VMentry box = uefi;
+  box.Name = L"Box";
+  box.Type = VMType::VirtualBox;
+  EntriesFile(world.services).SaveEntries(kPath, {uefi, box}, Options(false, false), true, 0);
+  const std::wstring text = *world.files.TextContents(kPath);
+  EXPECT_NE(text.find(L"Priority=Normal\r\nFirmware=UEFI\r\n[Box]\r\n"), std::wstring::npos);
+  EXPECT_EQ(text.find(L"Firmware="), text.rfind(L"Firmware=")) << "the VirtualBox record has none";
+
+  EntryList loaded;
+  EntriesFile(world.services).LoadEntries(kPath, loaded, kNoWindow);
+  ASSERT_EQ(loaded.size(), 2u);
+  EXPECT_EQ(loaded[0].Firmware, FirmwareType::Uefi);
+  EXPECT_EQ(loaded[1].Firmware, FirmwareType::Bios);
+}
+
+TEST(EntriesLoadFirmwareTest, OnlyTheWordUefiInAQemuRecordMeansUefi) {
+  struct Case {
+    const wchar_t* record;
+    FirmwareType expected;
+  };
+  const Case cases[] = {
+      {L"[Q]\r\nType=Qemu\r\nFirmware=UEFI\r\n", FirmwareType::Uefi},
+      {L"[Q]\r\nType=Qemu\r\nFirmware=  UEFI \r\n", FirmwareType::Uefi},  // trimmed
+      {L"[Q]\r\nType=Qemu\r\nFirmware=uefi\r\n", FirmwareType::Bios},
+      {L"[Q]\r\nType=Qemu\r\nFirmware=BIOS\r\n", FirmwareType::Bios},
+      {L"[Q]\r\nType=Qemu\r\nFirmware=UEFI\r\nFirmware=Other\r\n", FirmwareType::Bios},
+      {L"[V]\r\nType=VirtualBox\r\nFirmware=UEFI\r\n", FirmwareType::Bios},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.record, c.record + std::wcslen(c.record)));
+    EntryList entries;
+    StoreWorld world;
+    ParseEntries(std::wstring(L"\ufeff") + c.record, entries, world.locale);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Firmware, c.expected);
   }
 }
 

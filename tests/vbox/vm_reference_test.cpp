@@ -291,23 +291,27 @@ TEST(VmReference, BrowseFolder) {
   EXPECT_EQ(BrowseInitialFolder(L"E:\\VMs\\XP\\XP.vbox", L"D:\\Kept", r.registry), L"E:\\VMs\\XP\\");
 }
 
-TEST(VersionProbe, ServiceWaitsByVersion) {
+TEST(VersionProbe, ServiceWaitsAndGenerationByVersion) {
   const std::wstring exe = L"C:\\Program Files\\Oracle\\VirtualBox\\VirtualBox.exe";
   const std::wstring dll = L"C:\\Program Files\\Oracle\\VirtualBox\\VirtualBox.dll";
   const struct {
     std::optional<FileVersion> exe_version;
     std::optional<FileVersion> dll_version;
-    VBoxVersionFlags flags;
+    bool wait, long_wait;
+    bool keeps_settings;  // 5.0 and later: the service must end before a direct edit
+    bool runner;          // 6.0 and later: VMs start through VirtualBoxVM.exe
   } cases[] = {
-      {FileVersion{4, 2, 18, 0}, std::nullopt, {true, false}},
-      {FileVersion{4, 3, 0, 0}, std::nullopt, {true, true}},
-      {FileVersion{4, 3, 10, 0}, std::nullopt, {true, true}},
-      {FileVersion{4, 3, 12, 0}, std::nullopt, {false, false}},
-      {FileVersion{4, 1, 40, 0}, std::nullopt, {false, false}},
-      {FileVersion{5, 0, 0, 0}, std::nullopt, {false, false}},
-      {FileVersion{7, 1, 2, 0}, std::nullopt, {false, false}},
-      {std::nullopt, FileVersion{4, 3, 6, 0}, {true, true}},
-      {std::nullopt, std::nullopt, {false, false}},
+      {FileVersion{4, 2, 18, 0}, std::nullopt, true, false, false, false},
+      {FileVersion{4, 3, 0, 0}, std::nullopt, true, true, false, false},
+      {FileVersion{4, 3, 10, 0}, std::nullopt, true, true, false, false},
+      {FileVersion{4, 3, 12, 0}, std::nullopt, false, false, false, false},
+      {FileVersion{4, 1, 40, 0}, std::nullopt, false, false, false, false},
+      {FileVersion{5, 0, 0, 0}, std::nullopt, false, false, true, false},
+      {FileVersion{5, 2, 44, 0}, std::nullopt, false, false, true, false},
+      {FileVersion{6, 0, 0, 0}, std::nullopt, false, false, true, true},
+      {FileVersion{7, 1, 2, 0}, std::nullopt, false, false, true, true},
+      {std::nullopt, FileVersion{4, 3, 6, 0}, true, true, false, false},
+      {std::nullopt, std::nullopt, false, false, false, false},
   };
   for (const auto& c : cases) {
     fakes::FakeFileSystem files;
@@ -315,12 +319,20 @@ TEST(VersionProbe, ServiceWaitsByVersion) {
     files.AddFile(exe, {});
     if (c.exe_version) versions.Set(exe, *c.exe_version);
     if (c.dll_version) versions.Set(dll, *c.dll_version);
-    EXPECT_EQ(ProbeVirtualBoxVersion(files, versions, exe), c.flags);
+    const VBoxVersionFlags flags = ProbeVirtualBoxVersion(files, versions, exe);
+    EXPECT_EQ(flags.VBoxSvcWait, c.wait);
+    EXPECT_EQ(flags.VBoxSvcLongWait, c.long_wait);
+    EXPECT_EQ(flags.version, c.exe_version ? c.exe_version : c.dll_version);
+    EXPECT_EQ(ServiceKeepsSettings(flags), c.keeps_settings);
+    EXPECT_EQ(StartsVmsWithRunner(flags), c.runner);
   }
   fakes::FakeFileSystem no_files;
   fakes::FakeFileVersions versions;
-  versions.Set(exe, {4, 3, 6, 0});
-  EXPECT_EQ(ProbeVirtualBoxVersion(no_files, versions, exe), (VBoxVersionFlags{false, false}));
+  versions.Set(exe, {7, 1, 2, 0});
+  EXPECT_EQ(ProbeVirtualBoxVersion(no_files, versions, exe), (VBoxVersionFlags{false, false, std::nullopt}));
+  // Before the first probe: the Parts' waits, and no generation of today.
+  EXPECT_FALSE(ServiceKeepsSettings(VBoxVersionFlags{}));
+  EXPECT_FALSE(StartsVmsWithRunner(VBoxVersionFlags{}));
 }
 
 }  // namespace

@@ -22,4 +22,9 @@ bool LinuxLocale::SameTextIgnoringCase(const std::wstring& a, const std::wstring
   return true;
 }
 
+std::wstring LinuxLocale::LowerCase(std::wstring text) const {
+  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c)));
+  return text;
+}
+
 }  // namespace kelvane::linux_host

@@ -13,6 +13,8 @@ class LinuxLocale : public Locale {
   std::string ToCodePage(std::wstring_view text) const override;
   // Compares after towlower on each character.
   bool SameTextIgnoringCase(const std::wstring& a, const std::wstring& b) const override;
+  // towlower on each character.
+  std::wstring LowerCase(std::wstring text) const override;
 };
 
 }  // namespace kelvane::linux_host

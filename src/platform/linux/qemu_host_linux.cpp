@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "platform/linux/utf8.h"
 
@@ -69,6 +71,29 @@ QemuLineRules LinuxQemuHost::LineRules(const std::wstring& qemu_path) const {
   const std::string& dev_root = disks_.paths().dev_root;
   return QemuRulesForLinux(versions_.Read(qemu_path), LinuxAudioBackend(environment_, dev_root),
                            LinuxAccelerator(dev_root));
+}
+
+UefiFirmwareFiles LinuxQemuHost::UefiFiles(const std::wstring& qemu_path) const {
+  std::vector<std::pair<std::string, std::string>> candidates;
+  const std::filesystem::path program(ToUtf8(qemu_path));
+  if (program.has_parent_path()) {
+    const std::string share = (program.parent_path().parent_path() / "share" / "qemu").string();
+    candidates.emplace_back(share + "/edk2-x86_64-code.fd", share + "/edk2-i386-vars.fd");
+  }
+  candidates.emplace_back(firmware_folder_ + "/OVMF_CODE_4M.fd", firmware_folder_ + "/OVMF_VARS_4M.fd");
+  candidates.emplace_back(firmware_folder_ + "/OVMF_CODE.fd", firmware_folder_ + "/OVMF_VARS.fd");
+  const auto installed = std::find_if(candidates.begin(), candidates.end(), [](const auto& pair) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(pair.first, error);
+  });
+  const auto& chosen = installed != candidates.end() ? *installed : candidates[candidates.size() - 2];
+  return {FromUtf8(chosen.first), FromUtf8(chosen.second)};
+}
+
+std::wstring LinuxQemuHost::HostPath(const std::wstring& path) const {
+  std::wstring host_path = path;
+  std::replace(host_path.begin(), host_path.end(), L'\\', L'/');
+  return host_path;
 }
 
 }  // namespace kelvane::linux_host

@@ -20,18 +20,29 @@ std::wstring LinuxAccelerator(const std::string& dev_root);
 
 class LinuxQemuHost : public QemuHost {
  public:
-  LinuxQemuHost(const LinuxDisks& disks, const FileVersions& versions, const Environment& environment)
-      : disks_(disks), versions_(versions), environment_(environment) {}
+  // `firmware_folder`: the distribution's UEFI firmware for x86_64 guests.
+  LinuxQemuHost(const LinuxDisks& disks, const FileVersions& versions, const Environment& environment,
+                std::string firmware_folder = "/usr/share/OVMF")
+      : disks_(disks), versions_(versions), environment_(environment),
+        firmware_folder_(std::move(firmware_folder)) {}
 
   // <dev_root>/<disk>; empty for NoDrive, which QEMU refuses ("file=" names no file).
   std::wstring DrivePath(DriveNumber number) const override;
   // The version from `qemu_path --version`, the sound back end and the accelerator of now.
   QemuLineRules LineRules(const std::wstring& qemu_path) const override;
+  // The first installed of: QEMU's own share folder (<prefix>/share/qemu for
+  // <prefix>/bin/qemu-system-x86_64: edk2-x86_64-code.fd, edk2-i386-vars.fd), then the
+  // firmware folder's OVMF_CODE_4M.fd with OVMF_VARS_4M.fd and OVMF_CODE.fd with OVMF_VARS.fd.
+  // The 4M pair when none is installed: it is what the distribution's package installs.
+  UefiFirmwareFiles UefiFiles(const std::wstring& qemu_path) const override;
+  // Folders joined by "\" are joined by "/".
+  std::wstring HostPath(const std::wstring& path) const override;
 
  private:
   const LinuxDisks& disks_;
   const FileVersions& versions_;
   const Environment& environment_;
+  std::string firmware_folder_;
 };
 
 }  // namespace kelvane::linux_host

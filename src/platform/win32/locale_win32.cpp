@@ -36,4 +36,9 @@ bool Win32Locale::SameTextIgnoringCase(const std::wstring& a, const std::wstring
                           static_cast<int>(b.size())) == CSTR_EQUAL;
 }
 
+std::wstring Win32Locale::LowerCase(std::wstring text) const {
+  if (!text.empty()) ::CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
+  return text;
+}
+
 }  // namespace kelvane::win32

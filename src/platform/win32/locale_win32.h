@@ -9,6 +9,7 @@ class Win32Locale : public Locale {
   std::wstring FromCodePage(std::string_view text) const override;
   std::string ToCodePage(std::wstring_view text) const override;
   bool SameTextIgnoringCase(const std::wstring& a, const std::wstring& b) const override;
+  std::wstring LowerCase(std::wstring text) const override;
 };
 
 }  // namespace kelvane::win32

@@ -18,6 +18,7 @@ static_assert(static_cast<DWORD>(PriorityClass::Normal) == NORMAL_PRIORITY_CLASS
 static_assert(static_cast<DWORD>(PriorityClass::AboveNormal) == ABOVE_NORMAL_PRIORITY_CLASS);
 static_assert(static_cast<DWORD>(PriorityClass::High) == HIGH_PRIORITY_CLASS);
 static_assert(kCreateNewConsole == CREATE_NEW_CONSOLE);
+static_assert(kDetachedProcess == DETACHED_PROCESS);
 static_assert(kWaitForever.count() == INFINITE);
 
 namespace {

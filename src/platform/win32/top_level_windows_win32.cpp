@@ -44,6 +44,33 @@ void Win32TopLevelWindows::BringToFront(WindowHandle window) {
   ::SetForegroundWindow(ToHwnd(window));
 }
 
+bool Win32TopLevelWindows::Exists(WindowHandle window) const {
+  return ::IsWindow(ToHwnd(window)) != FALSE;
+}
+
+std::wstring Win32TopLevelWindows::CurrentTitle(WindowHandle window) const {
+  wchar_t title[256] = {};
+  const int length = ::GetWindowTextW(ToHwnd(window), title, 256);
+  return std::wstring(title, static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
+std::wstring Win32TopLevelWindows::CurrentClass(WindowHandle window) const {
+  wchar_t class_name[256] = {};
+  const int length = ::GetClassNameW(ToHwnd(window), class_name, 256);
+  return std::wstring(class_name, static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
+void Win32TopLevelWindows::PostClose(WindowHandle window) {
+  // Posted, not sent: a window of another process that is busy (or asks its user first) must
+  // not block this thread; the caller watches the window instead.
+  ::PostMessageW(ToHwnd(window), WM_CLOSE, 0, 0);
+}
+
+void Win32TopLevelWindows::SetTopmost(WindowHandle window, bool topmost) {
+  ::SetWindowPos(ToHwnd(window), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
 ProcessId Win32TopLevelWindows::ProcessIdOf(WindowHandle window) const {
   DWORD pid = 0;
   if (::GetWindowThreadProcessId(ToHwnd(window), &pid) == 0) return 0;

@@ -10,6 +10,11 @@ class Win32TopLevelWindows : public TopLevelWindows {
   bool IsMinimized(WindowHandle window) const override;
   void Restore(WindowHandle window) override;
   void BringToFront(WindowHandle window) override;
+  bool Exists(WindowHandle window) const override;
+  std::wstring CurrentTitle(WindowHandle window) const override;
+  std::wstring CurrentClass(WindowHandle window) const override;
+  void PostClose(WindowHandle window) override;
+  void SetTopmost(WindowHandle window, bool topmost) override;
   ProcessId ProcessIdOf(WindowHandle window) const override;
   std::vector<ProcessSnapshotEntry> ProcessSnapshot() const override;
   bool TerminateProcess(ProcessId process, std::uint32_t exit_code) override;

@@ -80,7 +80,8 @@ void WriteUtf16File(const std::wstring& path, const std::wstring& text) {
 // fresh folder, started with the stand-in's exit code set.
 class QemuStartTest : public ::testing::Test {
  protected:
-  void Launch(const wchar_t* exit_code) {
+  // `record_end`: lines added at the end of the entry's record.
+  void Launch(const wchar_t* exit_code, const std::wstring& record_end = L"") {
     qemu_folder = testkit::FreshFolder(L"kelvane-qemu");
     qemu = qemu_folder + L"qemu-system-x86_64.exe";
     log = qemu_folder + L"standin.log";
@@ -88,14 +89,14 @@ class QemuStartTest : public ::testing::Test {
     const std::wstring stem = L"kvqemu" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
                               std::to_wstring(::GetTickCount());
     const std::wstring exe = testkit::CopyProgram(stem + L".exe");
-    const std::wstring data = testkit::DataFolderOf(stem + L".exe");
+    data = testkit::DataFolderOf(stem + L".exe");
     ::CreateDirectoryW(data.c_str(), nullptr);
     WriteUtf16File(data + L"\\" + stem + L".cfg", L"QemuPath=" + qemu + L"\r\nLastSelected=0\r\n");
     WriteUtf16File(data + L"\\" + stem + L".vml",
                    L"[QEMU stick]\r\nType=Qemu\r\nExeParams=-boot c\r\nVMName=\r\n"
                    L"FirstDriveName=Absent Stick, 14.9 GB\r\nSecondDriveName=\r\nInternalHDD=\r\n"
                    L"CDDVDName=\r\nCDDVDType=Device\r\nMemory=512\r\n"
-                   L"Audio=Creative Sound Blaster 16\r\nRun=Minimized\r\nPriority=Normal\r\n");
+                   L"Audio=Creative Sound Blaster 16\r\nRun=Minimized\r\nPriority=Normal\r\n" + record_end);
     ::SetEnvironmentVariableW(testkit::kStandinLogVariable, log.c_str());
     ::SetEnvironmentVariableW(testkit::kStandinExitVariable, exit_code);
     program = std::make_unique<ChildProcess>(exe);
@@ -131,6 +132,7 @@ class QemuStartTest : public ::testing::Test {
   }
 
   std::wstring qemu_folder;
+  std::wstring data;  // the program's data folder
   std::wstring qemu;
   std::wstring log;
   std::unique_ptr<ChildProcess> program;
@@ -185,6 +187,39 @@ TEST_F(QemuStartTest, AFailingQemuLeavesItsLineOnTheClipboardInBothFormats) {
   EXPECT_EQ(ClipboardText(CF_TEXT), line + L"\r\npause");  // the path is plain ASCII
   Answer(box, IDOK);
   ASSERT_TRUE(WaitUntil(Visible, main));
+}
+
+// A UEFI entry: QEMU's firmware from its share folder and the entry's own variable store,
+// copied at the first start; without the firmware the Start is refused before anything else.
+TEST_F(QemuStartTest, AUefiEntryStartsWithItsFirmwareAndNotWithoutIt) {
+  Launch(L"0", L"Firmware=UEFI\r\n");
+  const std::wstring share = qemu_folder + L"share";
+  ASSERT_TRUE(::CreateDirectoryW(share.c_str(), nullptr));
+  const std::wstring code = share + L"\\edk2-x86_64-code.fd";
+  const std::wstring vars_template = share + L"\\edk2-i386-vars.fd";
+  WriteUtf16File(code, L"code");
+  WriteUtf16File(vars_template, L"vars");
+  StartAndGoOnWithoutTheDrive();
+  ASSERT_TRUE(WaitUntil(Visible, main));
+  const std::wstring vars = data + L"\\uefi\\QEMU stick.fd";
+  EXPECT_EQ(testkit::ReadStandinLog(log).command_line,
+            Line(L"snapshot=off,format=raw -boot c -m 512 -audio dsound,model=sb16") +
+                L" -drive if=pflash,format=raw,unit=0,readonly=on,file=\"" + code +
+                L"\" -drive if=pflash,format=raw,unit=1,file=\"" + vars + L"\"");
+  EXPECT_NE(::GetFileAttributesW(vars.c_str()), INVALID_FILE_ATTRIBUTES) << "the entry's own copy";
+
+  ASSERT_TRUE(::DeleteFileW(code.c_str()));
+  ::DeleteFileW(log.c_str());
+  ::PostMessageW(main, WM_COMMAND, kIdStart, 0);
+  HWND box = WaitForBox(program->id());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(WindowText(box), L"Error");
+  EXPECT_EQ(BoxText(box), L"The UEFI firmware file \"" + code +
+                              L"\" was not found !\r\n\r\nQEMU was not started. Install QEMU with its "
+                              L"firmware files (its \"share\" folder) or set this entry's firmware to BIOS.");
+  Answer(box, IDOK);
+  ASSERT_TRUE(WaitUntil(Visible, main));
+  EXPECT_EQ(::GetFileAttributesW(log.c_str()), INVALID_FILE_ATTRIBUTES) << "QEMU was not started";
 }
 
 }  // namespace

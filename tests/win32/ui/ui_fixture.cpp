@@ -43,7 +43,11 @@ EntryList TenEntries() {
   };
 }
 
-UiProgram::UiProgram(const EntryList& entries) {
+UiProgram::UiProgram(const EntryList& entries) { Open(entries); }
+
+UiProgram::UiProgram(const EntryList& entries, DiskService& room) : disks(room) { Open(entries); }
+
+void UiProgram::Open(const EntryList& entries) {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
   ::InitCommonControlsEx(&controls);
   MainForm::RegisterClasses(::GetModuleHandleW(nullptr));

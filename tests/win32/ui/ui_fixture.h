@@ -29,7 +29,8 @@ struct RecordedFiles : win32::Win32FileSystem {
 struct UiProgram {
   Win32Services os;
   RecordedFiles files;
-  ProgramDataServices services{files, os.boxes, os.error_texts, os.locale, os.fonts, os.resources, os.disks};
+  DiskService& disks = os.disks;  // Wine's drives, or a test's room of drives
+  ProgramDataServices services{files, os.boxes, os.error_texts, os.locale, os.fonts, os.resources, disks};
   StartupState state;
   std::wstring folder;
   ProgramData data{services, state};
@@ -39,12 +40,17 @@ struct UiProgram {
 
   // Writes `entries` as the entries file, creates and shows the window.
   explicit UiProgram(const EntryList& entries);
+  // The same over the drives of `room` instead of Wine's.
+  UiProgram(const EntryList& entries, DiskService& room);
   ~UiProgram();
 
   HWND main() const { return form.window(); }
   HWND list() const { return form.list(); }
   // The entries as the entries file now holds them.
   EntryList SavedEntries();
+
+ private:
+  void Open(const EntryList& entries);
 };
 
 }  // namespace kelvane::testing_ui

@@ -1,0 +1,144 @@
+#include "qemu/uefi_firmware.h"
+
+#include <array>
+#include <string_view>
+
+namespace kelvane {
+namespace {
+
+constexpr std::wstring_view kForbidden = L"\\/:*?\"<>|%";
+
+bool MustEscape(wchar_t c) { return c < 0x20 || kForbidden.find(c) != std::wstring_view::npos; }
+
+void Escape(std::wstring& out, wchar_t c) {
+  constexpr wchar_t kHex[] = L"0123456789ABCDEF";
+  out += L'%';
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
+}
+
+wchar_t UpperAscii(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 32) : c; }
+
+// Windows opens the device, not a file, for these names, with any extension and trailing blanks.
+bool IsDeviceName(const std::wstring& name) {
+  static constexpr std::array<std::wstring_view, 22> kDevices = {
+      L"CON",  L"PRN",  L"AUX",  L"NUL",  L"COM1", L"COM2", L"COM3", L"COM4",
+      L"COM5", L"COM6", L"COM7", L"COM8", L"COM9", L"LPT1", L"LPT2", L"LPT3",
+      L"LPT4", L"LPT5", L"LPT6", L"LPT7", L"LPT8", L"LPT9"};
+  std::wstring stem = name.substr(0, name.find(L'.'));
+  while (!stem.empty() && stem.back() == L' ') stem.pop_back();
+  for (wchar_t& c : stem) c = UpperAscii(c);
+  for (std::wstring_view device : kDevices) {
+    if (stem == device) return true;
+  }
+  return false;
+}
+
+void Show(MessageBoxes& boxes, std::wstring text, std::wstring caption, MessageIcon icon,
+          WindowHandle owner) {
+  MessageBoxRequest request;
+  request.text = std::move(text);
+  request.caption = std::move(caption);
+  request.buttons = MessageButtons::Ok;
+  request.icon = icon;
+  request.owner = owner;
+  boxes.Show(request);
+}
+
+constexpr std::string_view kFirmwareMissing =
+    "The UEFI firmware file \"%s\" was not found !\r\n\r\nQEMU was not started. Install QEMU with "
+    "its firmware files (its \"share\" folder) or set this entry's firmware to BIOS.";
+constexpr std::string_view kCantCopyVars =
+    "Could not create the UEFI variable store \"%s\" of this entry !\r\n\r\nSystem message: "
+    "%s\r\n\r\nQEMU was not started.";
+constexpr std::string_view kCantRenameVars =
+    "Could not rename the UEFI variable store \"%s\" to \"%s\" !\r\n\r\nSystem message: "
+    "%s\r\n\r\nThe entry starts with a fresh variable store next time.";
+
+}  // namespace
+
+std::wstring UefiVarsFileName(const std::wstring& entry_name) {
+  std::wstring name;
+  for (std::size_t i = 0; i < entry_name.size(); ++i) {
+    const wchar_t c = entry_name[i];
+    if (MustEscape(c) || (i == 0 && IsDeviceName(entry_name))) {
+      Escape(name, c);
+    } else {
+      name += c;
+    }
+  }
+  return name + L".fd";
+}
+
+std::wstring UefiVarsPath(const std::wstring& data_folder, const std::wstring& entry_name) {
+  return data_folder + L"\\" + kUefiVarsFolder + L"\\" + UefiVarsFileName(entry_name);
+}
+
+UefiFirmwareFiles QemuShareFirmwareFiles(const std::wstring& qemu_folder) {
+  return {qemu_folder + kUefiCodeFile, qemu_folder + kUefiVarsTemplate};
+}
+
+std::optional<UefiFirmware> PrepareUefiFirmware(const UefiFirmwareFiles& firmware_files,
+                                                const std::wstring& data_folder,
+                                                const std::wstring& entry_name, FileSystem& files,
+                                                MessageBoxes& boxes, const Language& language,
+                                                const ErrorTexts& error_texts) {
+  const std::wstring error_caption = language.GetLangText(LangSection::MessagesType, {"Error"}, "Error");
+  const auto missing = [&](const std::wstring& path) {
+    Show(boxes,
+         language.GetLangTextFmt(LangSection::Additions, {"Uefi", "FirmwareMissing"}, kFirmwareMissing, {path}),
+         error_caption, MessageIcon::Error, kNoWindow);
+    return std::nullopt;
+  };
+  UefiFirmware firmware{firmware_files.code, UefiVarsPath(data_folder, entry_name)};
+  if (!files.FileExists(firmware.code)) return missing(firmware.code);
+  if (files.FileExists(firmware.vars)) return firmware;
+
+  const std::wstring& source = firmware_files.vars_template;
+  if (!files.FileExists(source)) return missing(source);
+  const std::wstring folder = data_folder + L"\\" + kUefiVarsFolder;
+  FileResult copied;
+  if (!files.DirectoryExists(folder)) copied = files.MakeDirectory(folder);
+  if (copied.ok()) copied = files.CopyToNew(source, firmware.vars);
+  if (!copied.ok()) {
+    Show(boxes,
+         language.GetLangTextFmt(LangSection::Additions, {"Uefi", "CantCopyVars"}, kCantCopyVars,
+                                 {firmware.vars, error_texts.Text(copied.error)}),
+         error_caption, MessageIcon::Error, kNoWindow);
+    return std::nullopt;
+  }
+  return firmware;
+}
+
+void RenameUefiVars(const std::wstring& data_folder, const std::wstring& old_name,
+                    const std::wstring& new_name, FileSystem& files, MessageBoxes& boxes,
+                    const Language& language, const ErrorTexts& error_texts, WindowHandle owner) {
+  const std::wstring from = UefiVarsPath(data_folder, old_name);
+  const std::wstring to = UefiVarsPath(data_folder, new_name);
+  if (from == to || !files.FileExists(from)) return;
+  // A file of the new name can only be left over from a deleted entry: the store of the
+  // renamed entry replaces it.
+  const FileResult moved = files.MoveReplacing(from, to);
+  if (moved.ok()) return;
+  Show(boxes,
+       language.GetLangTextFmt(LangSection::Additions, {"Uefi", "CantRenameVars"}, kCantRenameVars,
+                               {from, to, error_texts.Text(moved.error)}),
+       language.GetLangText(LangSection::MessagesType, {"Warning"}, "Warning"), MessageIcon::Warning,
+       owner);
+}
+
+void DeleteUefiVars(const std::wstring& data_folder, const std::wstring& entry_name, FileSystem& files,
+                    MessageBoxes& boxes, const Language& language, const ErrorTexts& error_texts,
+                    WindowHandle owner) {
+  const std::wstring path = UefiVarsPath(data_folder, entry_name);
+  if (!files.FileExists(path)) return;
+  const FileResult removed = files.RemoveFile(path);
+  if (removed.ok()) return;
+  Show(boxes,
+       language.GetLangTextFmt(LangSection::Main, {"Messages", "CantDeleteFile"},
+                               "Could not delete the file \"%s\" !\r\nSystem message: %s",
+                               {path, error_texts.Text(removed.error)}),
+       language.GetLangText(LangSection::MessagesType, {"Warning"}, "Warning"), MessageIcon::Warning,
+       owner);
+}
+
+}  // namespace kelvane

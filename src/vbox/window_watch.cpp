@@ -1,0 +1,220 @@
+#include "vbox/window_watch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/progress.h"
+#include "platform/top_level_windows.h"
+#include "vbox/vbox_texts.h"
+#include "vbox/vbox_windows.h"
+
+namespace kelvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kCloseTries = 20;
+constexpr auto kCloseTry = 100ms;
+constexpr auto kServiceStep = 35ms;
+constexpr auto kAfterServiceGone = 100ms;
+constexpr int kEndTries = 10;
+constexpr auto kEndTry = 200ms;
+constexpr int kSessionSteps = 150;
+constexpr auto kAfterSessionWait = 100ms;
+
+MessageResult Show(const WatchServices& s, std::wstring text, std::wstring caption,
+                   MessageButtons buttons, MessageIcon icon) {
+  MessageBoxRequest request;
+  request.text = std::move(text);
+  request.caption = std::move(caption);
+  request.buttons = buttons;
+  request.icon = icon;
+  return s.boxes.Show(request);
+}
+
+// An OK/Cancel question with the warning icon; true for OK.
+bool AskOk(const WatchServices& s, std::wstring text, std::wstring caption) {
+  return Show(s, std::move(text), std::move(caption), MessageButtons::OkCancel,
+              MessageIcon::Warning) == MessageResult::Ok;
+}
+
+void TellError(const WatchServices& s, const MessageText& text) {
+  Show(s, MainText(s.language, text), ErrorCaption(s.language), MessageButtons::Ok, MessageIcon::Error);
+}
+
+// Up to 20 tries of 100 ms for the watched window to be gone; true once it is.
+bool WaitUntilGone(const WatchServices& s, WindowHandle window, VBoxWindowKind kind) {
+  for (int i = 0; i < kCloseTries; ++i) {
+    s.clock.Sleep(kCloseTry);
+    if (!StillThere(s.windows, window, kind)) return true;
+  }
+  return false;
+}
+
+// The first window of `kind` in the list from its start, passing over the windows that this
+// check has already seen closed (a reused handle must not be asked about again).
+const TProcessInfo* NextOfKind(const WatchServices& s, const WindowList& list, VBoxWindowKind kind,
+                               const std::vector<WindowHandle>& closed, std::wstring_view vm_name = {}) {
+  for (const TProcessInfo& item : list.items()) {
+    if (std::find(closed.begin(), closed.end(), item.handle) != closed.end()) continue;
+    if (IsWindowOfKind(s.windows, item, kind, vm_name)) return &item;
+  }
+  return nullptr;
+}
+
+// Asks the user to close the VM window `window` (kind Vm or OwnVm) with `question` and waits for
+// it; false when the user cancelled or it stayed.
+bool AskToCloseVm(const WatchServices& s, WindowHandle window, const MessageText& question) {
+  BringWindowToFront(s.windows, window);
+  if (!AskOk(s, MainTextFmt(s.language, question, {s.ok_button_text}), WarningCaption(s.language))) {
+    return false;
+  }
+  // Nothing is sent to a VM's window: the user decides how the VM ends.
+  if (WaitUntilGone(s, window, VBoxWindowKind::Vm)) return true;
+  TellError(s, main_text::kErrorVBVMNotClosed);
+  return false;
+}
+
+}  // namespace
+
+void BringWindowToFront(TopLevelWindows& windows, WindowHandle window) {
+  if (windows.IsMinimized(window)) windows.Restore(window);
+  windows.SetTopmost(window, true);
+  windows.SetTopmost(window, false);
+}
+
+bool CloseVirtualBoxManager(const WatchServices& s, WindowList& list) {
+  list.RefreshWindowList(s.windows);
+  const MessageText* question = &main_text::kVBManDetected;
+  std::vector<WindowHandle> closed;
+  while (const TProcessInfo* manager = NextOfKind(s, list, VBoxWindowKind::Manager, closed)) {
+    const WindowHandle window = manager->handle;
+    BringWindowToFront(s.windows, window);
+    if (!AskOk(s, MainText(s.language, *question), WarningCaption(s.language))) return false;
+    if (s.windows.IsVisible(window)) s.windows.PostClose(window);
+    if (!WaitUntilGone(s, window, VBoxWindowKind::Manager)) {
+      BringWindowToFront(s.windows, window);
+      if (!AskOk(s, MainTextFmt(s.language, main_text::kCouldNotCloseVBMan, {s.ok_button_text}),
+                 ErrorCaption(s.language))) {
+        return false;
+      }
+      if (!WaitUntilGone(s, window, VBoxWindowKind::Manager)) {
+        TellError(s, main_text::kErrorVBManNotClosed);
+        return false;
+      }
+    }
+    closed.push_back(window);
+    question = &main_text::kAnotherVBManSession;
+  }
+  return true;
+}
+
+bool WaitForVmWindowsClosed(const WatchServices& s, WindowList& list) {
+  const MessageText* question = &main_text::kVBVMDetected;
+  std::vector<WindowHandle> closed;
+  while (const TProcessInfo* vm = NextOfKind(s, list, VBoxWindowKind::Vm, closed)) {
+    const WindowHandle window = vm->handle;
+    if (!AskToCloseVm(s, window, *question)) return false;
+    closed.push_back(window);
+    question = &main_text::kAnotherVBVMDetected;
+    list.RefreshWindowList(s.windows);
+  }
+  return true;
+}
+
+bool CheckVmNotRunning(const WatchServices& s, WindowList& list, const std::wstring& vm_name,
+                       std::chrono::system_clock::time_point& last_session_end) {
+  list.RefreshWindowList(s.windows);
+  std::vector<WindowHandle> closed;
+  while (const TProcessInfo* vm = NextOfKind(s, list, VBoxWindowKind::OwnVm, closed, vm_name)) {
+    const WindowHandle window = vm->handle;
+    if (!AskToCloseVm(s, window, main_text::kErrorVBVMAlready)) return false;
+    closed.push_back(window);
+    last_session_end = s.clock.Now();
+    list.RefreshWindowList(s.windows);
+  }
+  return true;
+}
+
+int ServiceWaitSteps(bool long_wait) { return long_wait ? 400 : 200; }
+
+bool WaitForServiceWindowsGone(const WatchServices& s, WindowList& list, WindowHandle watched, int steps) {
+  ProgressWait progress(s.progress);
+  progress.Show(MainText(s.language, main_text::kWaitingVBSVCToClose),
+                MainText(s.language, main_text::kCancelHide), steps);
+  for (int i = 1; i <= steps; ++i) {
+    s.clock.Sleep(kServiceStep);
+    // The button only hides the dialog; the wait goes on.
+    progress.Step(i);
+    if (ServiceWindowStillThere(s.windows, watched)) continue;
+    list.RefreshWindowList(s.windows);
+    if (const auto next = FindWindowOfKind(s.windows, list, VBoxWindowKind::Service)) {
+      watched = next->handle;
+      continue;
+    }
+    s.clock.Sleep(kAfterServiceGone);
+    return true;
+  }
+  return false;
+}
+
+ServiceWait WaitForVBoxSvcExit(const WatchServices& s, WindowList& list, int steps, WhenServiceStays stays) {
+  list.RefreshWindowList(s.windows);
+  const auto service = FindWindowOfKind(s.windows, list, VBoxWindowKind::Service);
+  if (!service) return ServiceWait::Ended;
+  if (WaitForServiceWindowsGone(s, list, service->handle, steps)) return ServiceWait::Ended;
+  if (stays == WhenServiceStays::Report) return ServiceWait::Running;
+
+  if (!AskOk(s, MainText(s.language, main_text::kOutOfTimeVBSVC), ErrorCaption(s.language))) {
+    return ServiceWait::Stop;
+  }
+  list.RefreshWindowList(s.windows);
+  for (const TProcessInfo& item : list.items()) {
+    if (!IsWindowOfKind(s.windows, item, VBoxWindowKind::Service)) continue;
+    // A process that is already gone, or cannot be opened, is no error here.
+    s.windows.TerminateProcess(s.windows.ProcessIdOf(item.handle), 0);
+  }
+  for (int i = 0; i < kEndTries; ++i) {
+    s.clock.Sleep(kEndTry);
+    list.RefreshWindowList(s.windows);
+    if (!FindWindowOfKind(s.windows, list, VBoxWindowKind::Service)) return ServiceWait::Ended;
+  }
+  TellError(s, main_text::kVBSVCStillOpened);
+  return ServiceWait::Stop;
+}
+
+void WaitForPreviousSession(const WatchServices& s, WindowList& list, const VBoxVersionFlags& versions,
+                            std::chrono::system_clock::time_point last_session_end) {
+  list.RefreshWindowList(s.windows);
+  const long long limit = versions.VBoxSvcLongWait ? 11'000 : 6'000;
+  const std::chrono::duration<double, std::milli> since = s.clock.Now() - last_session_end;
+  const long long elapsed = std::clamp<long long>(std::llround(since.count()), 0, limit);
+  long long remaining = limit - elapsed;
+  if (FindWindowOfKind(s.windows, list, VBoxWindowKind::VirtualBox)) remaining = 0;
+  if (remaining < 1'500) {
+    s.clock.Sleep(std::chrono::milliseconds(remaining));
+    return;
+  }
+
+  ProgressWait progress(s.progress);
+  progress.Show(MainText(s.language, main_text::kWaitingPrevSession),
+                MainText(s.language, main_text::kCancelSkip), kSessionSteps);
+  for (int i = 1; i <= kSessionSteps; ++i) {
+    if (!progress.Step(i)) {  // skipped by the user
+      s.clock.Sleep(kAfterSessionWait);
+      return;
+    }
+    list.RefreshWindowList(s.windows);
+    if (!FindWindowOfKind(s.windows, list, VBoxWindowKind::VirtualBox) &&
+        !FindWindowOfKind(s.windows, list, VBoxWindowKind::Service)) {
+      s.clock.Sleep(kAfterSessionWait);
+      return;
+    }
+    s.clock.Sleep(std::chrono::milliseconds(remaining / 100));
+  }
+}
+
+}  // namespace kelvane
