@@ -43,6 +43,7 @@ constexpr Option kOptions[] = {
     {"--audio", true, kAdd},
     {"--params", true, kAdd},
     {"--uefi", false, kAdd},
+    {"--firmware-dir", true, kStart},
 };
 
 unsigned Bit(Command command) {
@@ -78,6 +79,7 @@ void Apply(CliArguments& a, std::string_view name, std::string value) {
   else if (name == "--sysfs-root") a.paths.sysfs_root = std::move(value);
   else if (name == "--dev-root") a.paths.dev_root = std::move(value);
   else if (name == "--mountinfo") a.paths.mountinfo = std::move(value);
+  else if (name == "--firmware-dir") a.paths.firmware_folder = std::move(value);
   else if (name == "--drive") a.drive = std::move(value);
   else if (name == "--memory") a.memory = std::move(value);
   else if (name == "--audio") a.audio = std::move(value);
@@ -236,7 +238,8 @@ std::string HelpText(Command command) {
              "Options:\n"
              "  --yes              answer Yes to every question\n";
       text += kLanguage;
-      return text + std::string(kTesting);
+      return text + std::string(kTesting) +
+             "  --firmware-dir DIR UEFI firmware (OVMF_*.fd) from DIR instead of /usr/share/OVMF\n";
   }
   return text;
 }

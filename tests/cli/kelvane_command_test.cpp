@@ -49,6 +49,7 @@ class KelvaneCommandTest : public ::testing::Test {
       args.insert(args.begin() + 1, {"--sysfs-root", paths.sysfs_root, "--dev-root", paths.dev_root,
                                      "--mountinfo", paths.mountinfo});
     }
+    if (!args.empty() && args[0] == "start") args.insert(args.begin() + 1, {"--firmware-dir", Firmware()});
     environment.emplace("XDG_CONFIG_HOME", config);
     environment.emplace("XDG_RUNTIME_DIR", tree.root() + "/run");
     environment.emplace("PULSE_SERVER", std::nullopt);
@@ -58,6 +59,9 @@ class KelvaneCommandTest : public ::testing::Test {
   static bool UsesDrives(const std::string& command) {
     return command == "list" || command == "drives" || command == "add-qemu" || command == "start";
   }
+
+  // The distribution's UEFI firmware folder of the tree (empty unless a test fills it).
+  std::string Firmware() const { return tree.root() + "/ovmf"; }
 
   std::string EntriesBytes() const { return ReadWholeFile(config + "/kelvane/kelvane.vml"); }
 
@@ -246,6 +250,36 @@ TEST_F(KelvaneCommandTest, StartRunsTheQemuRoadAndItsExitCodeDecides) {
 }
 
 // A signal while QEMU runs does not end the command before its clean-up: it waits for QEMU.
+// --uefi: the entry keeps Firmware=UEFI; its Start hands QEMU the distribution's firmware and
+// the entry's own variable store, made from the template at the first Start and removed with
+// the entry. Without firmware QEMU is not started.
+TEST_F(KelvaneCommandTest, AUefiEntryBootsWithTheDistributionsFirmwareAndItsOwnStore) {
+  StandInQemu();
+  ASSERT_EQ(Kelvane({"add-qemu", "Stick", "--drive", kStick, "--audio", "none", "--params", "-boot c", "--uefi"})
+                .exit_code,
+            0);
+  EXPECT_THAT(EntriesBytes(), HasSubstr(Utf16File("Firmware=UEFI\r\n").substr(2)));
+  const std::string log = tree.root() + "/qemu.log";
+  const std::string store = config + "/kelvane/uefi/Stick.fd";
+
+  ProgramRun run = Kelvane({"start", "Stick"}, "", {{"FAKE_QEMU_LOG", log}});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_THAT(run.err, HasSubstr("The UEFI firmware file \"" + Firmware() + "/OVMF_CODE_4M.fd\" was not found !"));
+  EXPECT_FALSE(fs::exists(log)) << "QEMU was not started";
+
+  tree.WriteFile("ovmf/OVMF_CODE_4M.fd", "code");
+  tree.WriteFile("ovmf/OVMF_VARS_4M.fd", "template");
+  run = Kelvane({"start", "Stick"}, "", {{"FAKE_QEMU_LOG", log}});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_THAT(ReadWholeFile(log),
+              HasSubstr("-m\n512\n-drive\nif=pflash,format=raw,unit=0,readonly=on,file=" + Firmware() +
+                        "/OVMF_CODE_4M.fd\n-drive\nif=pflash,format=raw,unit=1,file=" + store + "\n-accel\ntcg\n"));
+  EXPECT_EQ(ReadWholeFile(store), "template");
+
+  ASSERT_EQ(Kelvane({"remove", "Stick", "--yes"}).exit_code, 0);
+  EXPECT_FALSE(fs::exists(store)) << "the store goes with its entry";
+}
+
 TEST_F(KelvaneCommandTest, ASignalWhileQemuRunsLeavesTheCleanUpToRun) {
   StandInQemu();
   ASSERT_EQ(Kelvane({"add-qemu", "Stick", "--drive", kStick}).exit_code, 0);

@@ -109,7 +109,10 @@ TEST(QemuBoot, AnImagePresentedAsAUsbStickBootsInTheRealQemu) {
   child.values[L"XDG_RUNTIME_DIR"] = linux_host::FromUtf8(tree.root() + "/run");
   const QemuLineRules rules = QemuRulesForLinux(linux_host::LinuxFileVersions().Read(input.executable),
                                                 linux_host::LinuxAudioBackend(child, paths.dev_root), L"tcg");
-  EXPECT_EQ(run.err, "kelvane: starting " + linux_host::ToUtf8(BuildQemuCommandLine(input, rules)) + "\n");
+  // QEMU's own warnings, should this machine's QEMU print any, follow the command's line.
+  EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
+            "kelvane: starting " + linux_host::ToUtf8(BuildQemuCommandLine(input, rules)) + "\n")
+      << run.err;
   EXPECT_THAT(run.err, HasSubstr(",format=raw -display none"));
 }
 

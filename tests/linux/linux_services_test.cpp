@@ -20,6 +20,7 @@
 #include "platform/linux/linux_error.h"
 #include "platform/linux/processes_linux.h"
 #include "platform/linux/qemu_host_linux.h"
+#include "platform/linux/utf8.h"
 #include "store/atomic_save.h"
 
 namespace kelvane::linux_host {
@@ -177,6 +178,36 @@ TEST(LinuxQemuHostTest, DrivePathsAreTheDeviceFiles) {
   EXPECT_TRUE(rules.format_raw);
   EXPECT_EQ(rules.audio_form, QemuAudioForm::Audio);
   EXPECT_EQ(rules.accelerator, L"tcg");
+}
+
+TEST(LinuxQemuHostTest, UefiFirmwareFromQemusShareFolderElseTheDistributions) {
+  struct Case {
+    std::vector<std::string> installed;  // below the tree
+    std::string code;
+    std::string vars;
+  };
+  const Case cases[] = {
+      {{}, "ovmf/OVMF_CODE_4M.fd", "ovmf/OVMF_VARS_4M.fd"},
+      {{"ovmf/OVMF_CODE.fd"}, "ovmf/OVMF_CODE.fd", "ovmf/OVMF_VARS.fd"},
+      {{"ovmf/OVMF_CODE.fd", "ovmf/OVMF_CODE_4M.fd"}, "ovmf/OVMF_CODE_4M.fd", "ovmf/OVMF_VARS_4M.fd"},
+      {{"ovmf/OVMF_CODE_4M.fd", "prefix/share/qemu/edk2-x86_64-code.fd"},
+       "prefix/share/qemu/edk2-x86_64-code.fd",
+       "prefix/share/qemu/edk2-i386-vars.fd"},
+  };
+  for (const Case& c : cases) {
+    testing::FakeLinuxTree tree;
+    for (const std::string& file : c.installed) tree.WriteFile(file, "firmware");
+    LinuxHostPaths paths = tree.paths();
+    paths.firmware_folder = tree.root() + "/ovmf";
+    const LinuxDisks disks(paths);
+    const LinuxFileVersions versions;
+    const fakes::FakeEnvironment environment;
+    const LinuxQemuHost host(disks, versions, environment);
+    const UefiFirmwareFiles files = host.UefiFiles(FromUtf8(tree.root() + "/prefix/bin/qemu-system-x86_64"));
+    EXPECT_EQ(files.code, FromUtf8(tree.root() + "/" + c.code)) << ::testing::PrintToString(c.installed);
+    EXPECT_EQ(files.vars_template, FromUtf8(tree.root() + "/" + c.vars));
+    EXPECT_EQ(host.HostPath(L"/home/ann/.config/kelvane\\uefi\\Stick.fd"), L"/home/ann/.config/kelvane/uefi/Stick.fd");
+  }
 }
 
 }  // namespace

@@ -74,14 +74,15 @@ QemuLineRules LinuxQemuHost::LineRules(const std::wstring& qemu_path) const {
 }
 
 UefiFirmwareFiles LinuxQemuHost::UefiFiles(const std::wstring& qemu_path) const {
+  const std::string& firmware = disks_.paths().firmware_folder;
   std::vector<std::pair<std::string, std::string>> candidates;
   const std::filesystem::path program(ToUtf8(qemu_path));
   if (program.has_parent_path()) {
     const std::string share = (program.parent_path().parent_path() / "share" / "qemu").string();
     candidates.emplace_back(share + "/edk2-x86_64-code.fd", share + "/edk2-i386-vars.fd");
   }
-  candidates.emplace_back(firmware_folder_ + "/OVMF_CODE_4M.fd", firmware_folder_ + "/OVMF_VARS_4M.fd");
-  candidates.emplace_back(firmware_folder_ + "/OVMF_CODE.fd", firmware_folder_ + "/OVMF_VARS.fd");
+  candidates.emplace_back(firmware + "/OVMF_CODE_4M.fd", firmware + "/OVMF_VARS_4M.fd");
+  candidates.emplace_back(firmware + "/OVMF_CODE.fd", firmware + "/OVMF_VARS.fd");
   const auto installed = std::find_if(candidates.begin(), candidates.end(), [](const auto& pair) {
     std::error_code error;
     return std::filesystem::is_regular_file(pair.first, error);

@@ -20,11 +20,8 @@ std::wstring LinuxAccelerator(const std::string& dev_root);
 
 class LinuxQemuHost : public QemuHost {
  public:
-  // `firmware_folder`: the distribution's UEFI firmware for x86_64 guests.
-  LinuxQemuHost(const LinuxDisks& disks, const FileVersions& versions, const Environment& environment,
-                std::string firmware_folder = "/usr/share/OVMF")
-      : disks_(disks), versions_(versions), environment_(environment),
-        firmware_folder_(std::move(firmware_folder)) {}
+  LinuxQemuHost(const LinuxDisks& disks, const FileVersions& versions, const Environment& environment)
+      : disks_(disks), versions_(versions), environment_(environment) {}
 
   // <dev_root>/<disk>; empty for NoDrive, which QEMU refuses ("file=" names no file).
   std::wstring DrivePath(DriveNumber number) const override;
@@ -32,7 +29,7 @@ class LinuxQemuHost : public QemuHost {
   QemuLineRules LineRules(const std::wstring& qemu_path) const override;
   // The first installed of: QEMU's own share folder (<prefix>/share/qemu for
   // <prefix>/bin/qemu-system-x86_64: edk2-x86_64-code.fd, edk2-i386-vars.fd), then the
-  // firmware folder's OVMF_CODE_4M.fd with OVMF_VARS_4M.fd and OVMF_CODE.fd with OVMF_VARS.fd.
+  // firmware folder's (LinuxHostPaths) OVMF_CODE_4M.fd with OVMF_VARS_4M.fd and OVMF_CODE.fd with OVMF_VARS.fd.
   // The 4M pair when none is installed: it is what the distribution's package installs.
   UefiFirmwareFiles UefiFiles(const std::wstring& qemu_path) const override;
   // Folders joined by "\" are joined by "/".
@@ -42,7 +39,6 @@ class LinuxQemuHost : public QemuHost {
   const LinuxDisks& disks_;
   const FileVersions& versions_;
   const Environment& environment_;
-  std::string firmware_folder_;
 };
 
 }  // namespace kelvane::linux_host

@@ -14,6 +14,7 @@ struct LinuxHostPaths {
   std::string sysfs_root = "/sys";
   std::string dev_root = "/dev";
   std::string mountinfo = "/proc/self/mountinfo";
+  std::string firmware_folder = "/usr/share/OVMF";  // the distribution's UEFI firmware
 };
 
 struct SysfsPartition {
