@@ -131,7 +131,7 @@ TEST_F(KelvaneCommandTest, AddedEntriesAreTheWindowsProgramsFormat) {
                             "--params", "-name \"Büro stick\" -boot c"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  run = Kelvane({"add-qemu", "Absent", "--drive", "Gone Stick, 1.9 GB"});
+  run = Kelvane({"add-qemu", "Absent", "--drive", "Gone Stick, 1.9 GB", "--uefi"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_THAT(run.err, HasSubstr("note: no attached drive is called \"Gone Stick, 1.9 GB\" now"));
 
@@ -155,6 +155,8 @@ TEST_F(KelvaneCommandTest, AddedEntriesAreTheWindowsProgramsFormat) {
   EXPECT_EQ(entries[1].ExeParams, L"-name \"Kelvane Test\" -boot c");
   EXPECT_EQ(entries[1].Memory, 512);
   EXPECT_EQ(entries[1].Audio, AudioDevice::SoundBlaster16);
+  EXPECT_EQ(entries[0].Firmware, FirmwareType::Bios);
+  EXPECT_EQ(entries[1].Firmware, FirmwareType::Uefi);
   EXPECT_EQ(EntriesText(entries, false, false, locale), text) << "the Windows saver writes the same";
 }
 
@@ -250,15 +252,14 @@ TEST_F(KelvaneCommandTest, StartRunsTheQemuRoadAndItsExitCodeDecides) {
 }
 
 // A signal while QEMU runs does not end the command before its clean-up: it waits for QEMU.
-// --uefi: the entry keeps Firmware=UEFI; its Start hands QEMU the distribution's firmware and
-// the entry's own variable store, made from the template at the first Start and removed with
-// the entry. Without firmware QEMU is not started.
+// A UEFI entry's Start hands QEMU the distribution's firmware and the entry's own variable
+// store, made from the template at the first Start and removed with the entry. Without
+// firmware QEMU is not started.
 TEST_F(KelvaneCommandTest, AUefiEntryBootsWithTheDistributionsFirmwareAndItsOwnStore) {
   StandInQemu();
   ASSERT_EQ(Kelvane({"add-qemu", "Stick", "--drive", kStick, "--audio", "none", "--params", "-boot c", "--uefi"})
                 .exit_code,
             0);
-  EXPECT_THAT(EntriesBytes(), HasSubstr(Utf16File("Firmware=UEFI\r\n").substr(2)));
   const std::string log = tree.root() + "/qemu.log";
   const std::string store = config + "/kelvane/uefi/Stick.fd";
 

@@ -189,6 +189,7 @@ TEST_F(Win32FileSystemTest, EntriesAddedOnLinuxReadAndSaveTheSame) {
   EXPECT_EQ(entries[0].FirstDriveName, "Acme Flash, 14.9 GB");
   EXPECT_EQ(entries[0].Memory, 256);
   EXPECT_EQ(entries[1].Audio, AudioDevice::SoundBlaster16);
+  EXPECT_EQ(entries[1].Firmware, FirmwareType::Uefi);
 
   const std::wstring target = root_ + L"\\kelvane.vml";
   EXPECT_EQ(EntriesFile(services).SaveEntries(target, entries, Settings{}, true, kNoWindow),
