@@ -1,6 +1,7 @@
 #include "drives/volumes.h"
 
 #include <chrono>
+#include <functional>
 #include <string_view>
 
 #include "platform/disk_ioctl.h"
@@ -109,18 +110,15 @@ bool PrepareVolumes(VolumeServices& services, const Settings& settings, VolumeLi
   return true;
 }
 
-bool LockVolumeWithProgress(VolumeServices& services, VolumeInfo& volume) {
-  std::uint32_t& error = services.host.last_system_error;
-  if (TryLock(*volume.handle, error)) return true;
+bool AttemptWithProgress(VolumeServices& services, const std::wstring& message,
+                         const std::function<bool()>& attempt) {
+  if (attempt()) return true;
   ProgressWait wait(services.progress);
-  wait.Show(services.language.GetLangTextFmt(LangSection::Main, {"Messages", "TryLock"},
-                                             "Trying to lock volume '%s' on \"%s\"...",
-                                             {Letter(volume.letter),
-                                              services.locale.FromCodePage(volume.drive_name)}),
+  wait.Show(message,
             services.language.GetLangText(LangSection::Main, {"Messages", "CancelLock"},
                                           "Cancel (unsafe)"),
             kLockSteps);
-  bool locked = false;
+  bool done = false;
   for (int step = 1; step <= kLockSteps; ++step) {
     services.clock.Sleep(50ms);
     if (!wait.Step(step)) {
@@ -128,11 +126,22 @@ bool LockVolumeWithProgress(VolumeServices& services, VolumeInfo& volume) {
       return false;
     }
     if (step % kLockRetryEvery == 1) {
-      locked = TryLock(*volume.handle, error);
-      if (locked) break;
+      done = attempt();
+      if (done) break;
     }
   }
-  return locked;
+  return done;
+}
+
+bool LockVolumeWithProgress(VolumeServices& services, VolumeInfo& volume) {
+  std::uint32_t& error = services.host.last_system_error;
+  return AttemptWithProgress(
+      services,
+      services.language.GetLangTextFmt(LangSection::Main, {"Messages", "TryLock"},
+                                       "Trying to lock volume '%s' on \"%s\"...",
+                                       {Letter(volume.letter),
+                                        services.locale.FromCodePage(volume.drive_name)}),
+      [&] { return TryLock(*volume.handle, error); });
 }
 
 void FlushVolume(DiskDevice& volume) { volume.Flush(); }

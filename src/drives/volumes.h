@@ -3,6 +3,7 @@
 // are flushed, locked and dismounted, and their handles stay open (keeping them so) until the
 // Start's clean-up releases them.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,13 @@ void CollectVolumes(DiskService& disks, DriveNumber first, DriveNumber second,
 // in list order, asking the user whether to go on whenever a step fails. False when the user
 // chose to stop; the handles opened so far stay in the list for ReleaseVolumes.
 bool PrepareVolumes(VolumeServices& services, const Settings& settings, VolumeList& volumes);
+
+// Tries `attempt` at once; when it fails, shows the progress dialog with `message` and the
+// button "Cancel (unsafe)" and tries 20 more times over about ten seconds (after 50 ms, then
+// every 500 ms). False when every attempt failed or the user pressed the dialog's button
+// (ProgressCancelled tells the two apart).
+bool AttemptWithProgress(VolumeServices& services, const std::wstring& message,
+                         const std::function<bool()>& attempt);
 
 // FSCTL_LOCK_VOLUME at once, then, behind the progress dialog, 20 more attempts over about ten
 // seconds; false when every attempt failed or the user pressed the dialog's button

@@ -36,6 +36,18 @@ QemuLineRules QemuRulesForVersion(const std::optional<FileVersion>& version) {
   return rules;
 }
 
+QemuLineRules QemuRulesForLinux(const std::optional<FileVersion>& version,
+                                std::wstring audio_backend, std::wstring accelerator) {
+  QemuLineRules rules;
+  rules.format_raw = true;
+  if (!version || FileVersion{version->major, version->minor, 0, 0} >= kFirstWithoutSoundhw) {
+    rules.audio_form = QemuAudioForm::Audio;
+  }
+  rules.audio_backend = std::move(audio_backend);
+  rules.accelerator = std::move(accelerator);
+  return rules;
+}
+
 std::wstring PhysicalDrivePath(DriveNumber number) {
   return L"\\\\.\\PhysicalDrive" + std::to_wstring(static_cast<std::int8_t>(number.value()));
 }
@@ -68,6 +80,7 @@ std::wstring BuildQemuCommandLine(const QemuLineInput& input, const QemuLineRule
     line += L" -drive if=pflash,format=raw,unit=0,readonly=on,file=" + FileValue(*input.uefi_code);
     line += L" -drive if=pflash,format=raw,unit=1,file=" + FileValue(*input.uefi_vars);
   }
+  if (!rules.accelerator.empty()) line += L" -accel " + rules.accelerator;
   return line;
 }
 

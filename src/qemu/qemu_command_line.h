@@ -26,12 +26,20 @@ struct QemuLineRules {
   bool format_raw = false;
   QemuAudioForm audio_form = QemuAudioForm::Soundhw;
   std::wstring audio_backend = L"dsound";  // the -audio form's back end
+  // " -accel <name>" after the sound option; empty adds nothing (QEMU's own choice).
+  std::wstring accelerator = {};
 };
 
 // The rules for a QEMU executable on Windows by its version resource. A QEMU whose version
 // cannot be read gets the line exactly as older versions of this program wrote it; every QEMU
 // that reports a version accepts format=raw; 7.1 and later need the -audio form.
 QemuLineRules QemuRulesForVersion(const std::optional<FileVersion>& version);
+
+// The rules on Linux, for the version QEMU reports (nothing: it could not be asked), the sound
+// back end the host offers and the accelerator it can use. format=raw always; the -audio form
+// from 7.1 on and for a QEMU that did not say, since distributions ship recent ones.
+QemuLineRules QemuRulesForLinux(const std::optional<FileVersion>& version,
+                                std::wstring audio_backend, std::wstring accelerator);
 
 // QEMU's names of the sound cards, indexed by the Audio value (index 0, None, has none).
 inline constexpr std::array<std::wstring_view, 9> kQemuSoundCards = {
@@ -62,8 +70,8 @@ std::wstring PhysicalDrivePath(DriveNumber number);
 std::wstring QemuAudioOption(AudioDevice audio, const QemuLineRules& rules);
 
 // The whole command line: the executable in double quotes, two blanks, the drive options,
-// a blank and the parameters, the image, the CD/DVD, -m, the sound card and the UEFI drives. The parameters
-// are not looked at (their own "-m" stays beside the added one).
+// a blank and the parameters, the image, the CD/DVD, -m, the sound card, the UEFI drives and the
+// accelerator. The parameters are not looked at (their own "-m" stays beside the added one).
 std::wstring BuildQemuCommandLine(const QemuLineInput& input, const QemuLineRules& rules);
 
 }  // namespace kelvane

@@ -26,6 +26,12 @@ void CleanUp(StartServices& os, StartData& data, StartSession& session, HostDriv
     UpdateDiskProperties(os.disks, session.first);
     UpdateDiskProperties(os.disks, session.second);
   }
+  // After the partition tables were re-read, which the kernel refuses while any is mounted.
+  if (os.mounts) {
+    VolumeServices volume_services{host,           os.boxes, data.language, os.locale,
+                                   os.error_texts, os.clock, os.progress};
+    MountPartitionsBack(volume_services, *os.mounts, session.mounted);
+  }
   os.disks.SetErrorMode(previous_error_mode);
   window.ReleaseStartButton();
   if (data.device_change_noted) {

@@ -1,13 +1,15 @@
 #pragma once
 // Start: every press of Start (Enter, double-click, the Start button) runs one Start in this
 // frame. The frame hides the main window, runs the entry type's sequence and then always
-// cleans up: volume handles closed, disks re-read, error mode restored, the Start button
-// released, drive marks refreshed after a device change and the main window shown again.
+// cleans up: volume handles closed, disks re-read, unmounted partitions mounted back, error
+// mode restored, the Start button released, drive marks refreshed after a device change and
+// the main window shown again.
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "drives/mounted_partitions.h"
 #include "drives/volumes.h"
 #include "lang/language.h"
 #include "platform/cdrom_drives.h"
@@ -20,9 +22,11 @@
 #include "platform/guid.h"
 #include "platform/locale.h"
 #include "platform/message_box.h"
+#include "platform/mounts.h"
 #include "platform/processes.h"
 #include "platform/progress.h"
 #include "platform/top_level_windows.h"
+#include "qemu/qemu_host.h"
 #include "qemu/uefi_firmware.h"
 #include "store/drive_name_index.h"
 #include "store/settings.h"
@@ -60,6 +64,10 @@ struct StartServices {
   TopLevelWindows& windows;
   InfoDialog& info;
   GuidGenerator& guids;
+  // A host whose drives are device files and whose volumes are mounted partitions (Linux) sets
+  // both; Windows leaves them out.
+  const QemuHost* qemu_host = nullptr;
+  PartitionMounts* mounts = nullptr;
 };
 
 // The program's data a Start reads, and the state it shares with the rest of the program.
@@ -92,6 +100,7 @@ struct StartSession {
   bool VolumesPrepared = false;
   VolumeList volumes;
   std::optional<UefiFirmware> uefi;  // a UEFI entry's firmware, checked before anything else
+  MountedVolumeList mounted;  // with PartitionMounts: the mounts on the drives
 };
 
 // What a type's sequence works with.

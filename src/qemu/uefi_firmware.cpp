@@ -73,7 +73,11 @@ std::wstring UefiVarsPath(const std::wstring& data_folder, const std::wstring& e
   return data_folder + L"\\" + kUefiVarsFolder + L"\\" + UefiVarsFileName(entry_name);
 }
 
-std::optional<UefiFirmware> PrepareUefiFirmware(const std::wstring& qemu_folder,
+UefiFirmwareFiles QemuShareFirmwareFiles(const std::wstring& qemu_folder) {
+  return {qemu_folder + kUefiCodeFile, qemu_folder + kUefiVarsTemplate};
+}
+
+std::optional<UefiFirmware> PrepareUefiFirmware(const UefiFirmwareFiles& firmware_files,
                                                 const std::wstring& data_folder,
                                                 const std::wstring& entry_name, FileSystem& files,
                                                 MessageBoxes& boxes, const Language& language,
@@ -85,11 +89,11 @@ std::optional<UefiFirmware> PrepareUefiFirmware(const std::wstring& qemu_folder,
          error_caption, MessageIcon::Error, kNoWindow);
     return std::nullopt;
   };
-  UefiFirmware firmware{qemu_folder + kUefiCodeFile, UefiVarsPath(data_folder, entry_name)};
+  UefiFirmware firmware{firmware_files.code, UefiVarsPath(data_folder, entry_name)};
   if (!files.FileExists(firmware.code)) return missing(firmware.code);
   if (files.FileExists(firmware.vars)) return firmware;
 
-  const std::wstring source = qemu_folder + kUefiVarsTemplate;
+  const std::wstring& source = firmware_files.vars_template;
   if (!files.FileExists(source)) return missing(source);
   const std::wstring folder = data_folder + L"\\" + kUefiVarsFolder;
   FileResult copied;

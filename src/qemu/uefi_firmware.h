@@ -29,16 +29,25 @@ std::wstring UefiVarsFileName(const std::wstring& entry_name);
 // <data folder>\uefi\<file name>.
 std::wstring UefiVarsPath(const std::wstring& data_folder, const std::wstring& entry_name);
 
+// The firmware as QEMU's installation has it: the code and the template of a variable store.
+struct UefiFirmwareFiles {
+  std::wstring code;
+  std::wstring vars_template;
+};
+
+// QEMU's own files in its "share" folder below `qemu_folder`.
+UefiFirmwareFiles QemuShareFirmwareFiles(const std::wstring& qemu_folder);
+
 // The two files a UEFI start hands to QEMU.
 struct UefiFirmware {
   std::wstring code;  // read only
   std::wstring vars;  // the entry's own variable store
 };
 
-// Before anything of a UEFI start is prepared: QEMU's code file must exist, and the entry's
-// variable store is copied from QEMU's template when it does not exist yet. Nothing, after an
+// Before anything of a UEFI start is prepared: the code file must exist, and the entry's
+// variable store is copied from the template when it does not exist yet. Nothing, after an
 // error message (no owner: the main window is hidden), when a file is missing or the copy fails.
-std::optional<UefiFirmware> PrepareUefiFirmware(const std::wstring& qemu_folder,
+std::optional<UefiFirmware> PrepareUefiFirmware(const UefiFirmwareFiles& firmware_files,
                                                 const std::wstring& data_folder,
                                                 const std::wstring& entry_name, FileSystem& files,
                                                 MessageBoxes& boxes, const Language& language,

@@ -417,6 +417,9 @@ inline constexpr EnglishText kEnglishTexts[] = {
     {LangSection::Additions, "Qemu/CommandLineTooLong",
      "The QEMU command line is too long: %d characters, Windows accepts at most %d !\r\n\r\n"
      "QEMU was not started. Shorten the parameters of this entry."},
+    {LangSection::Additions, "Partitions/TryUnmount", "Trying to unmount \"%s\" from \"%s\"..."},
+    {LangSection::Additions, "Partitions/CantMountBack",
+     "Unable to mount \"%s\" back on \"%s\" !\r\n\r\nSystem message: %s"},
     {LangSection::Additions, "VBoxRoad/LineTooLong",
      "The VirtualBox command line is too long: %d characters, Windows accepts at most %d !\r\n\r\n"
      "The VM was not started. Shorten the exe parameters of this entry."},

@@ -20,7 +20,7 @@
 #include "platform/error_text.h"
 #include "platform/guid.h"
 #include "platform/message_box.h"
-#include "posix_file_system.h"
+#include "platform/linux/file_system_linux.h"
 #include "vbox/id_generator.h"
 #include "vbox/settings_document.h"
 #include "vbox/vm_settings_edit.h"
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  tools::PosixFileSystem files;
+  linux_host::LinuxFileSystem files(linux_host::PathForm::WineDriveZ);
   fakes::FakeDiskRoom disks;
   SleepingClock clock;
   RandomGuids guids;
@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
   const VBoxServices services{files, disks, clock, ids, boxes, language, error_texts, locale};
 
   VMentry entry;
-  entry.PathToVM = tools::WindowsPathOf(std::filesystem::absolute(options->file).lexically_normal().string());
+  entry.PathToVM = linux_host::WindowsPathOf(std::filesystem::absolute(options->file).lexically_normal().string());
   entry.VMID = MachineUuid(files, entry.PathToVM);
 
   if (options->command == "remove") {

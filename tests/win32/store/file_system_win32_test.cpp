@@ -165,5 +165,38 @@ TEST_F(Win32FileSystemTest, EntriesFileRoundTripsOnDisk) {
   EXPECT_TRUE(user.boxes().empty());
 }
 
+// Entries the Linux command added (tests/cli checks that it writes exactly this file) are read
+// by this program's loader on Windows and written back byte for byte.
+TEST_F(Win32FileSystemTest, EntriesAddedOnLinuxReadAndSaveTheSame) {
+  std::ifstream golden(std::string(KELVANE_SOURCE_DIR) + "/tests/cli/golden/added-on-linux.vml",
+                       std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(golden),
+                                        std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(bytes.empty());
+  const std::wstring source = root_ + L"\\linux.vml";
+  Write(source, bytes);
+
+  fakes::ScriptedUser user;
+  Win32ErrorTexts error_texts;
+  Win32Locale locale;
+  Language language;
+  const StoreServices services{fs_, user, error_texts, locale, language};
+  EntryList entries;
+  EntriesFile(services).LoadEntries(source, entries, kNoWindow);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].Name, L"B\u00FCro");
+  EXPECT_EQ(entries[0].Type, VMType::Qemu);
+  EXPECT_EQ(entries[0].FirstDriveName, "Acme Flash, 14.9 GB");
+  EXPECT_EQ(entries[0].Memory, 256);
+  EXPECT_EQ(entries[1].Audio, AudioDevice::SoundBlaster16);
+  EXPECT_EQ(entries[1].Firmware, FirmwareType::Uefi);
+
+  const std::wstring target = root_ + L"\\kelvane.vml";
+  EXPECT_EQ(EntriesFile(services).SaveEntries(target, entries, Settings{}, true, kNoWindow),
+            SaveOutcome::Written);
+  EXPECT_EQ(fs_.ReadFile(target, 1 << 20).bytes, bytes);
+  EXPECT_TRUE(user.boxes().empty());
+}
+
 }  // namespace
 }  // namespace kelvane::win32

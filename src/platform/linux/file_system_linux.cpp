@@ -1,4 +1,4 @@
-#include "posix_file_system.h"
+#include "platform/linux/file_system_linux.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,43 +8,34 @@
 #include <cerrno>
 #include <optional>
 
-#include "lang/lang_text.h"
-#include "vbox/xml_text.h"
+#include "platform/linux/linux_error.h"
+#include "platform/linux/utf8.h"
 
-namespace kelvane::tools {
+namespace kelvane::linux_host {
 namespace {
 
-// Windows error codes for the errno values these calls give.
-std::uint32_t WindowsError(int error) {
-  switch (error) {
-    case ENOENT: return 2;    // ERROR_FILE_NOT_FOUND
-    case ENOTDIR: return 3;   // ERROR_PATH_NOT_FOUND
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR: return 5;    // ERROR_ACCESS_DENIED
-    case EEXIST: return 80;   // ERROR_FILE_EXISTS
-    case ENOSPC: return 112;  // ERROR_DISK_FULL
-    default: return 31;       // ERROR_GEN_FAILURE
-  }
-}
+FileResult Failed(int error = errno) { return {ErrorFromErrno(error)}; }
 
-FileResult Failed(int error = errno) { return {WindowsError(error)}; }
-
-// The Unix path of a Z: path; nullopt for any other path.
-std::optional<std::string> UnixPath(const std::wstring& path) {
-  if (path.size() < 3 || (path[0] != L'Z' && path[0] != L'z') || path[1] != L':' || path[2] != L'\\') {
-    return std::nullopt;
+// The Unix path a core path names; nullopt when it names none.
+std::optional<std::string> UnixPath(PathForm form, const std::wstring& path) {
+  std::wstring rest = path;
+  if (form == PathForm::WineDriveZ) {
+    if (path.size() < 3 || (path[0] != L'Z' && path[0] != L'z') || path[1] != L':' ||
+        path[2] != L'\\') {
+      return std::nullopt;
+    }
+    rest = path.substr(2);
   }
-  std::string unix_path = Utf16ToUtf8(path.substr(2));
+  if (rest.empty()) return std::nullopt;
+  std::string unix_path = ToUtf8(rest);
   for (char& c : unix_path) {
     if (c == '\\') c = '/';
   }
   return unix_path;
 }
 
-bool IsKind(const std::wstring& path, mode_t kind) {
-  const auto p = UnixPath(path);
+bool IsKind(PathForm form, const std::wstring& path, mode_t kind) {
+  const auto p = UnixPath(form, path);
   struct stat st{};
   return p && ::stat(p->c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
 }
@@ -65,18 +56,18 @@ bool Matches(const std::wstring& mask, std::size_t m, const std::wstring& name, 
   return Matches(mask, m + 1, name, n + 1);
 }
 
-class PosixOpenFile : public OpenFile {
+class LinuxOpenFile : public OpenFile {
  public:
-  explicit PosixOpenFile(int fd) : fd_(fd) {}
-  ~PosixOpenFile() override { ::close(fd_); }
-  PosixOpenFile(const PosixOpenFile&) = delete;
-  PosixOpenFile& operator=(const PosixOpenFile&) = delete;
+  explicit LinuxOpenFile(int fd) : fd_(fd) {}
+  ~LinuxOpenFile() override { ::close(fd_); }
+  LinuxOpenFile(const LinuxOpenFile&) = delete;
+  LinuxOpenFile& operator=(const LinuxOpenFile&) = delete;
 
   FileSizeResult Size() const override {
     FileSizeResult r;
     struct stat st{};
     if (::fstat(fd_, &st) != 0) {
-      r.error = WindowsError(errno);
+      r.error = ErrorFromErrno(errno);
     } else {
       r.size = static_cast<std::uint64_t>(st.st_size);
     }
@@ -90,7 +81,7 @@ class PosixOpenFile : public OpenFile {
       const ssize_t n = ::pread(fd_, r.bytes.data() + got, max_bytes - got,
                                 static_cast<off_t>(offset + got));
       if (n < 0) {
-        r.error = WindowsError(errno);
+        r.error = ErrorFromErrno(errno);
         break;
       }
       if (n == 0) break;
@@ -108,7 +99,7 @@ class PosixOpenFile : public OpenFile {
       const ssize_t n = ::pwrite(fd_, bytes.data() + r.written, bytes.size() - r.written,
                                  static_cast<off_t>(offset + r.written));
       if (n <= 0) {
-        if (n < 0) r.error = WindowsError(errno);
+        if (n < 0) r.error = ErrorFromErrno(errno);
         break;
       }
       r.written += static_cast<std::size_t>(n);
@@ -121,47 +112,47 @@ class PosixOpenFile : public OpenFile {
   int fd_;
 };
 
-FileOpenResult Open(const std::wstring& path, int flags) {
+FileOpenResult Open(PathForm form, const std::wstring& path, int flags) {
   FileOpenResult r;
-  const auto p = UnixPath(path);
+  const auto p = UnixPath(form, path);
   if (!p) {
     r.error = 3;
     return r;
   }
   const int fd = ::open(p->c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) {
-    r.error = WindowsError(errno);
+    r.error = ErrorFromErrno(errno);
     return r;
   }
-  r.file = std::make_unique<PosixOpenFile>(fd);
+  r.file = std::make_unique<LinuxOpenFile>(fd);
   return r;
 }
 
 }  // namespace
 
 std::wstring WindowsPathOf(const std::string& unix_path) {
-  std::wstring path = L"Z:" + Utf8ToUtf16(unix_path);
+  std::wstring path = L"Z:" + FromUtf8(unix_path);
   for (wchar_t& c : path) {
     if (c == L'/') c = L'\\';
   }
   return path;
 }
 
-bool PosixFileSystem::FileExists(const std::wstring& path) const { return IsKind(path, S_IFREG); }
+bool LinuxFileSystem::FileExists(const std::wstring& path) const { return IsKind(form_, path, S_IFREG); }
 
-bool PosixFileSystem::DirectoryExists(const std::wstring& path) const { return IsKind(path, S_IFDIR); }
+bool LinuxFileSystem::DirectoryExists(const std::wstring& path) const { return IsKind(form_, path, S_IFDIR); }
 
-std::vector<std::wstring> PosixFileSystem::ListFiles(const std::wstring& pattern) const {
+std::vector<std::wstring> LinuxFileSystem::ListFiles(const std::wstring& pattern) const {
   std::vector<std::wstring> names;
-  const std::size_t cut = pattern.rfind(L'\\');
+  const std::size_t cut = pattern.find_last_of(L"\\/");
   if (cut == std::wstring::npos) return names;
-  const auto folder = UnixPath(pattern.substr(0, cut + 1));
+  const auto folder = UnixPath(form_, pattern.substr(0, cut + 1));
   const std::wstring mask = pattern.substr(cut + 1);
   if (!folder) return names;
   DIR* dir = ::opendir(folder->c_str());
   if (!dir) return names;
   while (const dirent* e = ::readdir(dir)) {
-    const std::wstring name = Utf8ToUtf16(e->d_name);
+    const std::wstring name = FromUtf8(e->d_name);
     if (Matches(mask, 0, name, 0) && FileExists(pattern.substr(0, cut + 1) + name)) {
       names.push_back(name);
     }
@@ -170,8 +161,8 @@ std::vector<std::wstring> PosixFileSystem::ListFiles(const std::wstring& pattern
   return names;
 }
 
-FileReadResult PosixFileSystem::ReadFile(const std::wstring& path, std::size_t max_bytes) const {
-  FileOpenResult opened = Open(path, O_RDONLY);
+FileReadResult LinuxFileSystem::ReadFile(const std::wstring& path, std::size_t max_bytes) const {
+  FileOpenResult opened = Open(form_, path, O_RDONLY);
   if (!opened.ok()) {
     FileReadResult r;
     r.error = opened.error;
@@ -181,45 +172,45 @@ FileReadResult PosixFileSystem::ReadFile(const std::wstring& path, std::size_t m
   return opened.file->Read(0, std::min<std::uint64_t>(size.size, max_bytes));
 }
 
-FileOpenResult PosixFileSystem::OpenForReading(const std::wstring& path) { return Open(path, O_RDONLY); }
+FileOpenResult LinuxFileSystem::OpenForReading(const std::wstring& path) { return Open(form_, path, O_RDONLY); }
 
-FileOpenResult PosixFileSystem::CreateForWriting(const std::wstring& path, CreateOptions options) {
+FileOpenResult LinuxFileSystem::CreateForWriting(const std::wstring& path, CreateOptions options) {
   int flags = O_RDWR | O_CREAT | (options.fail_if_exists ? O_EXCL : O_TRUNC);
   if (options.write_through) flags |= O_SYNC;
-  return Open(path, flags);
+  return Open(form_, path, flags);
 }
 
-FileResult PosixFileSystem::RemoveFile(const std::wstring& path) {
-  const auto p = UnixPath(path);
+FileResult LinuxFileSystem::RemoveFile(const std::wstring& path) {
+  const auto p = UnixPath(form_, path);
   if (!p) return {3};
   return ::unlink(p->c_str()) == 0 ? FileResult{} : Failed();
 }
 
-FileResult PosixFileSystem::RenameFile(const std::wstring& from, const std::wstring& to) {
-  const auto f = UnixPath(from);
-  const auto t = UnixPath(to);
+FileResult LinuxFileSystem::RenameFile(const std::wstring& from, const std::wstring& to) {
+  const auto f = UnixPath(form_, from);
+  const auto t = UnixPath(form_, to);
   if (!f || !t) return {3};
   if (::access(t->c_str(), F_OK) == 0) return {183};  // ERROR_ALREADY_EXISTS
   return ::rename(f->c_str(), t->c_str()) == 0 ? FileResult{} : Failed();
 }
 
-FileResult PosixFileSystem::MakeDirectory(const std::wstring& path) {
-  const auto p = UnixPath(path);
+FileResult LinuxFileSystem::MakeDirectory(const std::wstring& path) {
+  const auto p = UnixPath(form_, path);
   if (!p) return {3};
   return ::mkdir(p->c_str(), 0777) == 0 ? FileResult{} : Failed();
 }
 
-FileResult PosixFileSystem::MoveReplacing(const std::wstring& from, const std::wstring& to) {
-  const auto f = UnixPath(from);
-  const auto t = UnixPath(to);
+FileResult LinuxFileSystem::MoveReplacing(const std::wstring& from, const std::wstring& to) {
+  const auto f = UnixPath(form_, from);
+  const auto t = UnixPath(form_, to);
   if (!f || !t) return {3};
   return ::rename(f->c_str(), t->c_str()) == 0 ? FileResult{} : Failed();
 }
 
-FileResult PosixFileSystem::CopyToNew(const std::wstring& from, const std::wstring& to) {
-  FileOpenResult source = Open(from, O_RDONLY);
+FileResult LinuxFileSystem::CopyToNew(const std::wstring& from, const std::wstring& to) {
+  FileOpenResult source = Open(form_, from, O_RDONLY);
   if (!source.ok()) return {source.error};
-  FileOpenResult target = Open(to, O_RDWR | O_CREAT | O_EXCL);
+  FileOpenResult target = Open(form_, to, O_RDWR | O_CREAT | O_EXCL);
   if (!target.ok()) return {target.error};
   const FileSizeResult size = source.file->Size();
   const FileReadResult read = source.file->Read(0, static_cast<std::size_t>(size.size));
@@ -230,12 +221,12 @@ FileResult PosixFileSystem::CopyToNew(const std::wstring& from, const std::wstri
   return SetAttributes(to, GetAttributes(from).attributes);
 }
 
-FileAttributesResult PosixFileSystem::GetAttributes(const std::wstring& path) const {
+FileAttributesResult LinuxFileSystem::GetAttributes(const std::wstring& path) const {
   FileAttributesResult r;
-  const auto p = UnixPath(path);
+  const auto p = UnixPath(form_, path);
   struct stat st{};
   if (!p || ::stat(p->c_str(), &st) != 0) {
-    r.error = p ? WindowsError(errno) : 3;
+    r.error = p ? ErrorFromErrno(errno) : 3;
     return r;
   }
   constexpr std::uint32_t kDirectory = 0x10;
@@ -245,8 +236,8 @@ FileAttributesResult PosixFileSystem::GetAttributes(const std::wstring& path) co
   return r;
 }
 
-FileResult PosixFileSystem::SetAttributes(const std::wstring& path, std::uint32_t attributes) {
-  const auto p = UnixPath(path);
+FileResult LinuxFileSystem::SetAttributes(const std::wstring& path, std::uint32_t attributes) {
+  const auto p = UnixPath(form_, path);
   struct stat st{};
   if (!p || ::stat(p->c_str(), &st) != 0) return p ? Failed() : FileResult{3};
   mode_t mode = st.st_mode & 07777;
@@ -258,4 +249,4 @@ FileResult PosixFileSystem::SetAttributes(const std::wstring& path, std::uint32_
   return ::chmod(p->c_str(), mode) == 0 ? FileResult{} : Failed();
 }
 
-}  // namespace kelvane::tools
+}  // namespace kelvane::linux_host

@@ -1,0 +1,59 @@
+#pragma once
+// The disk seam over sysfs and the device files. Drive numbers are positions in the list of
+// whole disks (ReadWholeDisks), read once when the object is made, so a number means the
+// same disk for the whole run. A disk device answers the control codes the drive scans send,
+// in Windows' byte layout, from sysfs: the descriptor (vendor, product, USB bus), the length
+// and the device number; so the scans, the names and the lookup are the same code as on
+// Windows. The disks that hold "/" are never opened.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/disk.h"
+#include "platform/linux/mount_table.h"
+#include "platform/linux/sysfs_disks.h"
+
+namespace kelvane::linux_host {
+
+class LinuxDisks : public DiskService {
+ public:
+  // Reads the disks below `paths.sysfs_root` and the mount table at `paths.mountinfo`.
+  explicit LinuxDisks(LinuxHostPaths paths);
+
+  const LinuxHostPaths& paths() const { return paths_; }
+  const std::vector<SysfsDisk>& disks() const { return disks_; }
+  const std::vector<MountEntry>& mounts() const { return mounts_; }
+  // The first disk that holds "/" (the system drive of the scans); NoDrive when "/" is not on
+  // a disk.
+  DriveNumber SystemDrive() const;
+  bool IsSystemDisk(DriveNumber number) const;
+  // The disk of a drive number; nothing for NoDrive or a number without a disk.
+  const SysfsDisk* Disk(DriveNumber number) const;
+  // <dev_root>/<name> of a disk or partition name.
+  std::string DevicePath(const std::string& name) const;
+
+  // A disk of the list, unless it is a system disk (ERROR_ACCESS_DENIED) or its device file is
+  // missing (ERROR_FILE_NOT_FOUND). Nothing is opened yet: the device file is opened for the
+  // length and the re-reading of the partitions only, so a user who may not open the disk still
+  // sees it listed.
+  DiskOpenResult OpenPhysicalDrive(DriveNumber number, DiskAccess access) override;
+  // Linux has no lettered volumes: every letter is missing, and has no root directory.
+  DiskOpenResult OpenVolume(char letter, DiskAccess access) override;
+  DriveType RootDriveType(char letter) override;
+  // Linux shows no critical-error dialogs; the mode is only kept.
+  std::uint32_t SetErrorMode(std::uint32_t mode) override;
+
+ private:
+  LinuxHostPaths paths_;
+  std::vector<SysfsDisk> disks_;
+  std::vector<MountEntry> mounts_;
+  std::vector<std::string> system_disks_;
+  std::uint32_t error_mode_ = 0;
+};
+
+// The STORAGE_DEVICE_DESCRIPTOR a disk's descriptor query answers with: the fixed part, then
+// the vendor and the product as zero-terminated strings (an offset of 0 when sysfs has none);
+// BusType 7 for USB, else 0 (unknown).
+std::vector<std::uint8_t> DescriptorOf(const SysfsDisk& disk);
+
+}  // namespace kelvane::linux_host

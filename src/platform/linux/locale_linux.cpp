@@ -1,0 +1,30 @@
+#include "platform/linux/locale_linux.h"
+
+#include <cwctype>
+
+#include "platform/linux/utf8.h"
+
+namespace kelvane::linux_host {
+
+std::wstring LinuxLocale::FromCodePage(std::string_view text) const { return FromUtf8(text); }
+
+std::string LinuxLocale::ToCodePage(std::wstring_view text) const {
+  return ToUtf8(text);
+}
+
+bool LinuxLocale::SameTextIgnoringCase(const std::wstring& a, const std::wstring& b) const {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::towlower(static_cast<std::wint_t>(a[i])) != std::towlower(static_cast<std::wint_t>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::wstring LinuxLocale::LowerCase(std::wstring text) const {
+  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c)));
+  return text;
+}
+
+}  // namespace kelvane::linux_host

@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/linux/disk_linux.h"
+#include "platform/mounts.h"
+
+namespace kelvane::linux_host {
+
+// The mounts of the disks' partitions from the mount table LinuxDisks read (matched by device
+// number, or by a source /dev/<name>), and the system calls that take them off and put them
+// back. The system disks' mounts are never listed.
+class LinuxPartitionMounts : public PartitionMounts {
+ public:
+  explicit LinuxPartitionMounts(const LinuxDisks& disks) : disks_(disks) {}
+
+  std::vector<MountedPartition> Mounted() override;
+  DiskResult Sync(const MountedPartition& mount) override;
+  DiskResult Unmount(const MountedPartition& mount) override;
+  // A mount point removed meanwhile (a desktop's automounter cleans up its folders) is made
+  // again first, one level only.
+  DiskResult Mount(const MountedPartition& mount) override;
+
+ private:
+  const LinuxDisks& disks_;
+};
+
+}  // namespace kelvane::linux_host

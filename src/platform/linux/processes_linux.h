@@ -1,0 +1,34 @@
+#pragma once
+// Starting a program with posix_spawn and waiting for it.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/processes.h"
+
+namespace kelvane::linux_host {
+
+// The command line is split as the Microsoft C runtime splits it (command_line_split.h) and
+// the program is started with the program's environment and standard handles, so QEMU's
+// messages reach the terminal. A program named without a "/" is looked for on PATH. A
+// program has no window to show, so `show` is not used; the priority class becomes a nice
+// value (raising it needs privileges, and a refusal is ignored as Windows would not refuse).
+// An exit by a signal reads as 128 + the signal's number, as in a shell.
+class LinuxProcesses : public Processes {
+ public:
+  ProcessStartResult Create(const ProcessRequest& request) override;
+};
+
+// The nice value a priority class asks for.
+int NiceValueFor(std::uint32_t creation_flags);
+
+// What a short-lived program wrote to its standard output, or nothing when it could not be
+// started, did not end within `timeout` (it is killed then) or did not exit with 0.
+struct ProgramOutput {
+  bool ok = false;
+  std::string output;
+};
+ProgramOutput RunForOutput(const std::vector<std::string>& arguments,
+                           std::chrono::milliseconds timeout);
+
+}  // namespace kelvane::linux_host

@@ -1,0 +1,55 @@
+#pragma once
+// The host's whole disks as sysfs describes them, and which of them holds "/".
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/linux/mount_table.h"
+
+namespace kelvane::linux_host {
+
+// Where the Linux host's disks are found. The tests point all three at a small fake tree.
+struct LinuxHostPaths {
+  std::string sysfs_root = "/sys";
+  std::string dev_root = "/dev";
+  std::string mountinfo = "/proc/self/mountinfo";
+  std::string firmware_folder = "/usr/share/OVMF";  // the distribution's UEFI firmware
+};
+
+struct SysfsPartition {
+  std::string name;           // "sdb1"
+  std::string device_number;  // "8:17"
+};
+
+struct SysfsDisk {
+  std::string name;           // "sdb": /sys/block/sdb, /dev/sdb
+  std::string device_number;  // "8:16"
+  // device/vendor and device/model as the device reports them (blank padding and all; the
+  // final line feed removed); nothing when the file is missing (NVMe disks have no vendor).
+  std::optional<std::string> vendor;
+  std::optional<std::string> model;
+  bool usb = false;        // the device's sysfs path passes through a USB bus ("usb1")
+  bool removable = false;  // sysfs "removable"
+  std::uint64_t size = 0;  // bytes: sysfs "size" counts 512-byte sectors
+  std::vector<SysfsPartition> partitions;
+};
+
+// The whole disks below <sysfs_root>/block in a stable order (shorter names first, then by
+// name: sda, sdb, ..., sdz, sdaa, then nvme0n1, ...). Left out: loop, ram and zram devices,
+// partitions, and block devices without a "device" (device mapper, software RAID), which are
+// not drives one can hand to a virtual machine.
+std::vector<SysfsDisk> ReadWholeDisks(const std::string& sysfs_root);
+
+// The names of the disks that hold the file system mounted at "/" (the last mount there): found
+// by its device number or by its source below /dev, through partitions and through the
+// "slaves" of a device-mapper or RAID device down to whole disks. Empty when "/" is not on a
+// disk (a container's overlay, say).
+std::vector<std::string> DisksHoldingRoot(const LinuxHostPaths& paths,
+                                          const std::vector<MountEntry>& mounts);
+
+// The text of a small sysfs or proc file without its final line feed; nothing when it cannot
+// be read.
+std::optional<std::string> ReadSmallFile(const std::string& path);
+
+}  // namespace kelvane::linux_host

@@ -1,0 +1,120 @@
+// The program's main job for real: a drive (an image presented as a USB stick by the fake
+// sysfs tree) booted in the real QEMU through "kelvane add-qemu" and "kelvane start". The boot
+// sector writes a line to the serial port and powers the machine off, so the run takes about a
+// second with TCG.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "cli/run_program.h"
+#include "fakes/fake_session.h"
+#include "linux/fake_linux_tree.h"
+#include "platform/linux/file_version_linux.h"
+#include "platform/linux/qemu_host_linux.h"
+#include "platform/linux/utf8.h"
+#include "qemu/qemu_command_line.h"
+
+namespace kelvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+constexpr char kSerialLine[] = "KELVANE BOOT OK\r\n";
+
+// 16-bit code at 0x7C00: write kSerialLine to COM1, power off through the ACPI port of QEMU's
+// PC machine, and should that fail, fault three times (-no-reboot then ends QEMU too).
+//   cli; xor ax,ax; mov ds,ax; mov si,msg; mov dx,0x3F8
+//   1: lodsb; test al,al; jz 2f; out dx,al; jmp 1b
+//   2: mov dx,0x604; mov ax,0x2000; out dx,ax; lidt [idt0]; int3; 3: hlt; jmp 3b
+//   idt0: dw 0, dd 0;  msg: "KELVANE BOOT OK\r\n", 0
+std::string BootImage() {
+  const unsigned char code[] = {
+      0xFA, 0x31, 0xC0, 0x8E, 0xD8, 0xBE, 0x29, 0x7C, 0xBA, 0xF8, 0x03, 0xAC, 0x84, 0xC0, 0x74, 0x03,
+      0xEE, 0xEB, 0xF8, 0xBA, 0x04, 0x06, 0xB8, 0x00, 0x20, 0xEF, 0x0F, 0x01, 0x1E, 0x23, 0x7C, 0xCC,
+      0xF4, 0xEB, 0xFD, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+  std::string image(reinterpret_cast<const char*>(code), sizeof code);
+  image += kSerialLine;
+  image += '\0';
+  image.resize(510, '\0');
+  image += "\x55\xAA";
+  image.resize(1024 * 1024, '\0');  // "1.00 MB"
+  return image;
+}
+
+// The first qemu-system-x86_64 on PATH, as the command looks for it.
+std::string QemuOnPath() {
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find(':', start), path.size());
+    const fs::path candidate = fs::absolute(fs::path(path.substr(start, end - start)) / "qemu-system-x86_64");
+    if (fs::is_regular_file(candidate) && ::access(candidate.c_str(), X_OK) == 0) {
+      return candidate.lexically_normal().string();
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+TEST(QemuBoot, AnImagePresentedAsAUsbStickBootsInTheRealQemu) {
+  const std::string qemu = QemuOnPath();
+  ASSERT_FALSE(qemu.empty()) << "qemu-system-x86_64 is not installed: run scripts/setup.sh";
+
+  FakeLinuxTree tree;
+  tree.AddDisk(FakeLinuxTree::SataDisk());
+  FakeBlockDisk stick = FakeLinuxTree::UsbStick();
+  stick.vendor = "Kelvane ";
+  stick.model = "Boot Stick      ";
+  stick.sectors = 2048;
+  stick.partitions.clear();
+  tree.AddDisk(stick);
+  tree.SetMountInfo(MountLine(21, "8:2", "/", "ext4", "/dev/sda2"));
+  WriteWholeFile(tree.DevPath("sdb"), BootImage());
+  const std::string serial = tree.root() + "/serial.log";
+  const auto paths = tree.paths();
+  const std::vector<std::string> host = {"--sysfs-root", paths.sysfs_root, "--dev-root", paths.dev_root,
+                                         "--mountinfo", paths.mountinfo};
+  const std::map<std::string, std::optional<std::string>> environment = {
+      {"XDG_CONFIG_HOME", tree.root() + "/config"},
+      {"XDG_RUNTIME_DIR", tree.root() + "/run"},
+      {"PULSE_SERVER", std::nullopt}};
+
+  std::vector<std::string> add = {"add-qemu", "Boot", "--drive", "Kelvane Boot Stick, 1.00 MB", "--memory", "32",
+                                  "--audio", "none", "--params",
+                                  "-display none -serial file:" + serial + " -no-reboot"};
+  add.insert(add.end(), host.begin(), host.end());
+  const ProgramRun added = RunProgram(KELVANE_BINARY, add, environment);
+  ASSERT_EQ(added.exit_code, 0) << added.err;
+  ASSERT_EQ(added.err, "") << "the stick is found by its name";
+
+  std::vector<std::string> start = {"start", "Boot"};
+  start.insert(start.end(), host.begin(), host.end());
+  const auto started_at = std::chrono::steady_clock::now();
+  const ProgramRun run = RunProgram(KELVANE_BINARY, start, environment, "", std::chrono::seconds(60));
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started_at);
+  ASSERT_EQ(run.exit_code, 0) << "QEMU did not end with 0:\n" << run.err;
+  EXPECT_EQ(ReadWholeFile(serial), kSerialLine);
+  EXPECT_LT(seconds.count(), 30);
+
+  // The whole line, as the builder gives it for this QEMU on this host.
+  QemuLineInput input;
+  input.executable = linux_host::FromUtf8(qemu);
+  input.first_drive = linux_host::FromUtf8(tree.DevPath("sdb"));
+  input.parameters = linux_host::FromUtf8("-display none -serial file:" + serial + " -no-reboot");
+  input.memory = 32;
+  fakes::FakeEnvironment child;
+  child.values[L"XDG_RUNTIME_DIR"] = linux_host::FromUtf8(tree.root() + "/run");
+  const QemuLineRules rules = QemuRulesForLinux(linux_host::LinuxFileVersions().Read(input.executable),
+                                                linux_host::LinuxAudioBackend(child, paths.dev_root), L"tcg");
+  // QEMU's own warnings, should this machine's QEMU print any, follow the command's line.
+  EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
+            "kelvane: starting " + linux_host::ToUtf8(BuildQemuCommandLine(input, rules)) + "\n")
+      << run.err;
+  EXPECT_THAT(run.err, HasSubstr(",format=raw -display none"));
+}
+
+}  // namespace
+}  // namespace kelvane::testing

@@ -1,0 +1,185 @@
+// The disk seam on a fake sysfs tree: which disks are drives, their names through the same
+// scans as on Windows, and the disk that holds "/", which is never opened.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "drives/drive_display_name.h"
+#include "drives/drive_presence.h"
+#include "drives/drive_scan.h"
+#include "drives/find_drive.h"
+#include "linux/fake_linux_tree.h"
+#include "platform/disk_ioctl.h"
+#include "platform/linux/disk_linux.h"
+#include "store/drive_name_index.h"
+
+namespace kelvane::linux_host {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::FakeLinuxTree;
+using testing::MountLine;
+
+// Records every drive the scans open, and passes the call on.
+class RecordingDisks : public DiskService {
+ public:
+  explicit RecordingDisks(DiskService& disks) : disks_(disks) {}
+  DiskOpenResult OpenPhysicalDrive(DriveNumber number, DiskAccess access) override {
+    opened.push_back(number.value());
+    return disks_.OpenPhysicalDrive(number, access);
+  }
+  DiskOpenResult OpenVolume(char letter, DiskAccess access) override {
+    return disks_.OpenVolume(letter, access);
+  }
+  DriveType RootDriveType(char letter) override { return disks_.RootDriveType(letter); }
+  std::uint32_t SetErrorMode(std::uint32_t mode) override { return disks_.SetErrorMode(mode); }
+  std::vector<int> opened;
+
+ private:
+  DiskService& disks_;
+};
+
+class LinuxDisksTest : public ::testing::Test {
+ protected:
+  void SetUp() override { tree.AddUsualHost(); }
+
+  // The display name of drive `n` as every scan builds it.
+  std::optional<std::string> NameOf(LinuxDisks& disks, int n) {
+    HostDrives host{disks, NoDrive, last_error};
+    auto drive = disks.OpenPhysicalDrive(DriveNumber(static_cast<std::uint8_t>(n)), DiskAccess::Read).device;
+    return GetDriveDisplayName(std::move(drive), host).DisplayName();
+  }
+
+  FakeLinuxTree tree;
+  std::uint32_t last_error = 0;
+};
+
+TEST_F(LinuxDisksTest, WholeDisksOnlyInAStableOrderWithWhatSysfsSays) {
+  const std::vector<SysfsDisk> disks = ReadWholeDisks(tree.paths().sysfs_root);
+  ASSERT_EQ(disks.size(), 3u) << "loop and zram devices are no drives";
+  EXPECT_EQ(disks[0].name, "sda");
+  EXPECT_EQ(disks[1].name, "sdb");
+  EXPECT_EQ(disks[2].name, "nvme0n1");
+
+  EXPECT_FALSE(disks[0].usb);
+  EXPECT_TRUE(disks[1].usb);
+  EXPECT_FALSE(disks[2].usb);
+  EXPECT_EQ(disks[1].vendor, "Acme    ");
+  EXPECT_EQ(disks[2].vendor, std::nullopt);
+  EXPECT_EQ(disks[1].size, 16'008'609'792u);
+  EXPECT_TRUE(disks[1].removable);
+  ASSERT_EQ(disks[1].partitions.size(), 2u);
+  EXPECT_EQ(disks[1].partitions[1].name, "sdb2");
+  EXPECT_EQ(disks[1].partitions[1].device_number, "8:18");
+}
+
+TEST_F(LinuxDisksTest, NamesFollowTheWindowsRuleAndFormat) {
+  LinuxDisks disks(tree.paths());
+  // The SATA disk holds "/": it has no name because it is never opened.
+  EXPECT_EQ(NameOf(disks, 0), std::nullopt);
+  EXPECT_EQ(NameOf(disks, 1), "Acme Flash, 14.9 GB");
+  // NVMe disks have no vendor in sysfs: the name keeps the blank a missing vendor leaves.
+  EXPECT_EQ(NameOf(disks, 2), " Samsung SSD 970, 466 GB");
+  EXPECT_EQ(NameOf(disks, 3), std::nullopt);
+}
+
+TEST_F(LinuxDisksTest, TheDescriptorCarriesTheUsbBusAndTheStringsAsSysfsHasThem) {
+  const std::vector<std::uint8_t> descriptor = DescriptorOf(ReadWholeDisks(tree.paths().sysfs_root)[1]);
+  namespace desc = ioctl::device_descriptor;
+  EXPECT_EQ(ioctl::ReadU32(descriptor, desc::kBusType), ioctl::kBusTypeUsb);
+  EXPECT_EQ(descriptor[desc::kRemovableMedia], 1);
+  const std::uint32_t vendor = ioctl::ReadU32(descriptor, desc::kVendorIdOffset);
+  const std::uint32_t product = ioctl::ReadU32(descriptor, desc::kProductIdOffset);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(descriptor.data() + vendor)), "Acme    ");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(descriptor.data() + product)), "Flash           ");
+  EXPECT_EQ(ioctl::ReadU32(descriptor, desc::kSize), descriptor.size());
+}
+
+TEST_F(LinuxDisksTest, LookupAndPresenceFindTheStickAndNeverOpenTheSystemDisk) {
+  LinuxDisks linux_disks(tree.paths());
+  RecordingDisks disks(linux_disks);
+  ASSERT_EQ(linux_disks.SystemDrive(), DriveNumber(0));
+  HostDrives host{disks, linux_disks.SystemDrive(), last_error};
+
+  EXPECT_EQ(FindDriveByName(host, "Acme Flash, 14.9 GB", true), DriveNumber(1));
+  EXPECT_EQ(FindDriveByName(host, " Samsung SSD 970, 466 GB", true), NoDrive) << "not USB";
+  EXPECT_EQ(FindDriveByName(host, " Samsung SSD 970, 466 GB", false), DriveNumber(2));
+  EXPECT_EQ(FindDriveByName(host, "ATA Disko System, 466 GB", false), NoDrive);
+
+  EntryList entries(3);
+  entries[0].FirstDriveName = "Acme Flash, 14.9 GB";
+  entries[1].FirstDriveName = "ATA Disko System, 466 GB";
+  entries[2].FirstDriveName = "Acme Flash, 7.45 GB";
+  DriveNameIndex index;
+  index.Build(entries, false);
+  Settings settings;
+  settings.ListOnlyUSBDrives = false;
+  MarkPresentDrives(host, entries, index, settings);
+  EXPECT_TRUE(entries[0].FirstDrivePresent);
+  EXPECT_FALSE(entries[1].FirstDrivePresent);
+  EXPECT_FALSE(entries[2].FirstDrivePresent);
+
+  for (int n : disks.opened) EXPECT_NE(n, 0) << "the scans opened the system disk";
+  // Asked directly, the service refuses it too.
+  EXPECT_EQ(linux_disks.OpenPhysicalDrive(DriveNumber(0), DiskAccess::Read).error, 5u);
+}
+
+TEST_F(LinuxDisksTest, ADiskWithoutDeviceFileOrNumberIsRefused) {
+  std::filesystem::remove(tree.DevPath("sdb"));
+  LinuxDisks disks(tree.paths());
+  EXPECT_EQ(disks.OpenPhysicalDrive(DriveNumber(1), DiskAccess::Read).error, 2u);
+  EXPECT_EQ(disks.OpenPhysicalDrive(DriveNumber(3), DiskAccess::Read).error, 2u);
+  EXPECT_EQ(disks.OpenPhysicalDrive(NoDrive, DiskAccess::Read).error, 87u);
+  EXPECT_FALSE(disks.OpenVolume('E', DiskAccess::None).ok());
+  EXPECT_EQ(disks.RootDriveType('C'), DriveType::NoRootDir);
+}
+
+TEST_F(LinuxDisksTest, TheLengthAndDeviceNumberQueriesAnswerInWindowsLayout) {
+  LinuxDisks disks(tree.paths());
+  auto stick = disks.OpenPhysicalDrive(DriveNumber(1), DiskAccess::Read).device;
+  ASSERT_TRUE(stick);
+  std::uint8_t length[ioctl::kLengthInfoSize] = {};
+  EXPECT_TRUE(stick->Control(ioctl::kDiskGetLengthInfo, nullptr, 0, length, sizeof length).ok());
+  EXPECT_EQ(ioctl::ReadI64(length, 0), 16'008'609'792);
+  std::uint8_t number[ioctl::device_number::kSize] = {};
+  EXPECT_TRUE(stick->Control(ioctl::kStorageGetDeviceNumber, nullptr, 0, number, sizeof number).ok());
+  EXPECT_EQ(ioctl::ReadU32(number, ioctl::device_number::kDeviceNumber), 1u);
+  EXPECT_FALSE(stick->Control(ioctl::kLockVolume, nullptr, 0, nullptr, 0).ok());
+  // Re-reading the partitions of an image (no block device) has nothing to do.
+  EXPECT_TRUE(stick->Control(ioctl::kDiskUpdateProperties, nullptr, 0, nullptr, 0).ok());
+}
+
+// "/" is found through a device-mapper device (LVM, encryption) or through its source when its
+// device number is anonymous (btrfs).
+TEST_F(LinuxDisksTest, TheSystemDiskIsFoundThroughHoldersAndSources) {
+  struct Case {
+    const char* what;
+    std::string mountinfo;
+    std::vector<std::string> holders;
+  };
+  tree.AddVirtual("dm-0", "254:0", {"nvme0n1p1"});
+  std::filesystem::create_directories(tree.root() + "/dev/mapper");
+  std::filesystem::create_symlink("../dm-0", tree.root() + "/dev/mapper/root");
+  const Case cases[] = {
+      {"partition by number", MountLine(1, "8:2", "/", "ext4", "/dev/sda2"), {"sda"}},
+      {"device mapper by number", MountLine(1, "254:0", "/", "ext4", "/dev/mapper/root"), {"nvme0n1"}},
+      {"device mapper by source", MountLine(1, "0:33", "/", "btrfs", "/dev/mapper/root"), {"nvme0n1"}},
+      {"partition by source", MountLine(1, "0:33", "/", "btrfs", "/dev/nvme0n1p1"), {"nvme0n1"}},
+      {"the last mount on / counts",
+       MountLine(1, "8:2", "/", "ext4", "/dev/sda2") + MountLine(2, "8:17", "/", "vfat", "/dev/sdb1"),
+       {"sdb"}},
+      {"a container's overlay", MountLine(1, "0:40", "/", "overlay", "overlay"), {}},
+      {"no / at all", MountLine(1, "8:2", "/boot", "ext4", "/dev/sda2"), {}},
+  };
+  for (const Case& c : cases) {
+    tree.SetMountInfo(c.mountinfo);
+    const LinuxHostPaths paths = tree.paths();
+    EXPECT_EQ(DisksHoldingRoot(paths, ParseMountInfo(c.mountinfo)), c.holders) << c.what;
+  }
+  tree.SetMountInfo(MountLine(1, "0:40", "/", "overlay", "overlay"));
+  EXPECT_EQ(LinuxDisks(tree.paths()).SystemDrive(), NoDrive);
+}
+
+}  // namespace
+}  // namespace kelvane::linux_host
