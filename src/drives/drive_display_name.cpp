@@ -7,7 +7,7 @@ namespace kelvane {
 
 std::optional<std::string> DriveIdentity::DisplayName() const {
   if (!size) return std::nullopt;
-  return model + ", " + *size;
+  return std::string(ModelInName(model)) + ", " + *size;
 }
 
 std::optional<std::string> DriveDisplayName(const std::string& model, std::int64_t length) {

@@ -10,6 +10,15 @@
 
 namespace kelvane {
 
+// The model text as a name carries it: without the blanks at its ends. The model text of a drive
+// without vendor (most internal disks) begins with a blank, and the entries file trims every value
+// it reads, so a name keeping that blank would never be found again after a restart.
+constexpr std::string_view ModelInName(std::string_view model) {
+  while (!model.empty() && model.front() == ' ') model.remove_prefix(1);
+  while (!model.empty() && model.back() == ' ') model.remove_suffix(1);
+  return model;
+}
+
 // The text an entry stores to find its drive again: model text + ", " + size text + unit
 // ("Acme Flash, 14.9 GB"). Compared byte for byte, so it must come out the same on every run.
 // nullopt when the length is not positive.
@@ -31,7 +40,7 @@ class ModelFilter {
 
   constexpr bool Accepts(std::string_view model) const {
     if (not_empty_ && model.empty()) return false;
-    return !prefix_of_name_ || name_.starts_with(model);
+    return !prefix_of_name_ || name_.starts_with(ModelInName(model));
   }
 
  private:

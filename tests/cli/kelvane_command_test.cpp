@@ -207,8 +207,8 @@ TEST_F(KelvaneCommandTest, ListAndDrivesShowWhatTheWindowShows) {
   // With every drive offered the NVMe disk shows too; the disk holding "/" never does.
   WriteWholeFile(config + "/kelvane/kelvane.cfg", Utf16File("ListOnlyUSBDrives=0"));
   run = Kelvane({"drives"});
-  EXPECT_EQ(run.out, "Acme Flash, 14.9 GB       " + tree.DevPath("sdb") + "      [/media/ann/STICK]\n" +
-                         " Samsung SSD 970, 466 GB  " + tree.DevPath("nvme0n1") + "\n");
+  EXPECT_EQ(run.out, "Acme Flash, 14.9 GB      " + tree.DevPath("sdb") + "      [/media/ann/STICK]\n" +
+                         "Samsung SSD 970, 466 GB  " + tree.DevPath("nvme0n1") + "\n");
 }
 
 TEST_F(KelvaneCommandTest, RemoveAsksFirst) {

@@ -61,7 +61,7 @@ TEST(DriveSizeText, SwitchesUnitsAtOneGibAndAboveAThousandGib) {
 
 TEST(DriveDisplayName, JoinsModelAndSize) {
   EXPECT_EQ(DriveDisplayName("Acme Flash", 16'008'609'792), "Acme Flash, 14.9 GB");
-  EXPECT_EQ(DriveDisplayName(" Flash", 16'008'609'792), " Flash, 14.9 GB");
+  EXPECT_EQ(DriveDisplayName(" Flash", 16'008'609'792), "Flash, 14.9 GB");  // no vendor: no blank in front
   EXPECT_EQ(DriveDisplayName("Acme Flash", 0), std::nullopt);
 }
 

@@ -1,5 +1,7 @@
 #include "drives/find_drive.h"
 
+#include "drives/drive_display_name.h"
+
 #include <gtest/gtest.h>
 
 #include "drive_room_fixture.h"
@@ -32,12 +34,17 @@ TEST_F(FindDriveTest, ComparesByteForByte) {
   }
 }
 
-TEST_F(FindDriveTest, MatchesANameWithoutVendorByItsLeadingBlank) {
+// The model text of a drive without vendor begins with a blank; the entries file trims the name
+// it reads back, so the name is made and found without it.
+TEST_F(FindDriveTest, ADriveWithoutVendorIsFoundByItsNameAsTheEntriesFileKeepsIt) {
   FakeDrive drive = Stick("Flash");
   drive.vendor = std::nullopt;
   room.AddDrive(2, drive);
-  EXPECT_EQ(Find(" Flash, 14.9 GB"), DriveNumber(2));
-  EXPECT_EQ(Find("Flash, 14.9 GB"), NoDrive);
+  auto device = room.OpenPhysicalDrive(DriveNumber(2), DiskAccess::Read).device;
+  const auto name = GetDriveDisplayName(std::move(device), host).DisplayName();
+  ASSERT_EQ(name, "Flash, 14.9 GB");
+  EXPECT_EQ(Find(*name), DriveNumber(2));
+  EXPECT_EQ(Find(" Flash, 14.9 GB"), NoDrive);
 }
 
 TEST_F(FindDriveTest, TwoIdenticalSticksResolveToTheLowerNumber) {

@@ -79,8 +79,8 @@ TEST_F(LinuxDisksTest, NamesFollowTheWindowsRuleAndFormat) {
   // The SATA disk holds "/": it has no name because it is never opened.
   EXPECT_EQ(NameOf(disks, 0), std::nullopt);
   EXPECT_EQ(NameOf(disks, 1), "Acme Flash, 14.9 GB");
-  // NVMe disks have no vendor in sysfs: the name keeps the blank a missing vendor leaves.
-  EXPECT_EQ(NameOf(disks, 2), " Samsung SSD 970, 466 GB");
+  // NVMe disks have no vendor in sysfs: the name begins with the model, as it is read back.
+  EXPECT_EQ(NameOf(disks, 2), "Samsung SSD 970, 466 GB");
   EXPECT_EQ(NameOf(disks, 3), std::nullopt);
 }
 
@@ -103,8 +103,8 @@ TEST_F(LinuxDisksTest, LookupAndPresenceFindTheStickAndNeverOpenTheSystemDisk) {
   HostDrives host{disks, linux_disks.SystemDrive(), last_error};
 
   EXPECT_EQ(FindDriveByName(host, "Acme Flash, 14.9 GB", true), DriveNumber(1));
-  EXPECT_EQ(FindDriveByName(host, " Samsung SSD 970, 466 GB", true), NoDrive) << "not USB";
-  EXPECT_EQ(FindDriveByName(host, " Samsung SSD 970, 466 GB", false), DriveNumber(2));
+  EXPECT_EQ(FindDriveByName(host, "Samsung SSD 970, 466 GB", true), NoDrive) << "not USB";
+  EXPECT_EQ(FindDriveByName(host, "Samsung SSD 970, 466 GB", false), DriveNumber(2));
   EXPECT_EQ(FindDriveByName(host, "ATA Disko System, 466 GB", false), NoDrive);
 
   EntryList entries(3);
