@@ -96,6 +96,12 @@ MessageResult TerminalMessageBoxes::Show(const MessageBoxRequest& request) {
     std::fflush(out_);
     return answers[fallback].result;
   }
+  // An answer from a pipe or file was not echoed by a terminal: write it, so the next message
+  // begins on a line of its own and a log shows what was answered.
+  if (::isatty(::fileno(in_)) != 1) {
+    std::fprintf(out_, "%s\n", line->c_str());
+    std::fflush(out_);
+  }
   const std::string answer = Trimmed(*line);
   if (answer == "yes") return answers.front().result;
   if (answer == "no" && answers.size() > 1) return answers[1].result;

@@ -252,7 +252,8 @@ TEST_F(KelvaneCommandTest, RemoveAsksFirst) {
   const std::string before = EntriesBytes();
   ProgramRun run = Kelvane({"remove", "One"}, "n\n");
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "Warning: Are you sure you want to delete this entry...? [y/N] ");
+  EXPECT_EQ(run.err, "Warning: Are you sure you want to delete this entry...? [y/N] n\n")
+      << "an answer from a pipe is echoed";
   EXPECT_EQ(EntriesBytes(), before);
   EXPECT_EQ(Kelvane({"remove", "One"}).exit_code, 1) << "no answer is No";
 
@@ -341,6 +342,9 @@ TEST_F(KelvaneCommandTest, QuestionsAreAskedOnTheTerminalInTheChosenLanguage) {
   run = Kelvane({"start", "Gone", "--language", KELVANE_SOURCE_DIR "/Languages/Deutsch.lng"}, "n\n");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_THAT(run.err, StartsWith("Warnung: Das Laufwerk (Gone Stick, 1.9 GB) scheint"));
+  run = Kelvane({"start", "Gone"}, "yes\n", {{"FAKE_QEMU_LOG", log}});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_THAT(run.err, StartsWith(question + "yes\nkelvane: starting ")) << "the piped answer is echoed";
 
   // Yes goes on without the drive; QEMU gets a drive it refuses (the stand-in does not care).
   run = Kelvane({"start", "Gone", "--yes"}, "", {{"FAKE_QEMU_LOG", log}});
