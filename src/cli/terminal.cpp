@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -134,7 +135,12 @@ void TerminalProgress::Close() {
 }
 
 bool TerminalClipboard::SetText(const std::string&, const std::wstring& unicode) {
-  std::fprintf(out_, "The command line, to run it by hand:\n%s\n", TerminalText(unicode).c_str());
+  std::string text = TerminalText(unicode);
+  // The clipboard holds a batch file whose last line keeps its window open; a shell has no
+  // such command, and pasting it would only add an error.
+  constexpr std::string_view kBatchPause = "\npause";
+  if (text.ends_with(kBatchPause)) text.erase(text.size() - kBatchPause.size());
+  std::fprintf(out_, "The command line, to run it by hand:\n%s\n", text.c_str());
   std::fflush(out_);
   return true;
 }

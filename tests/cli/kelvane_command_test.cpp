@@ -282,7 +282,8 @@ TEST_F(KelvaneCommandTest, StartRunsTheQemuRoadAndItsExitCodeDecides) {
 
   run = Kelvane({"start", "1"}, "", {{"FAKE_QEMU_LOG", log}, {"FAKE_QEMU_EXIT", "3"}});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_THAT(run.err, HasSubstr("The command line, to run it by hand:\n" + line + "\npause\n"));
+  EXPECT_THAT(run.err, HasSubstr("The command line, to run it by hand:\n" + line + "\nWarning: QEMU returned"))
+      << "no batch file's \"pause\" for a shell";
   EXPECT_THAT(run.err, HasSubstr("Warning: QEMU returned error !\n\nTip: you should check"));
   EXPECT_EQ(ReadWholeFile(config + "/kelvane/kelvane.cfg"), configuration) << "the configuration is never written";
 }
