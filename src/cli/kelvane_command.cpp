@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -242,6 +244,13 @@ int Drives(Program& p) {
     rows.push_back({p.locale.FromCodePage(*name), FromUtf8(disks.DevicePath(disks.Disk(number)->name)), points});
   }
   PrintTable(p.streams.out, rows);
+  // An empty list alone would tell the user nothing.
+  if (rows.empty()) {
+    p.Say(p.settings.ListOnlyUSBDrives
+              ? "no drive to list: only USB drives are listed (ListOnlyUSBDrives), and never the disk "
+                "that holds \"/\""
+              : "no drive to list: the disk that holds \"/\" is never listed");
+  }
   return kExitDone;
 }
 
@@ -424,6 +433,25 @@ int Start(Program& p) {
   return echoing.exit_code() == 0u ? kExitDone : kExitFailed;
 }
 
+// The host's tables the drive commands read. Without sysfs no drive is seen, and without the
+// mount table the disk that holds "/" is unknown, so every disk is refused: both are said
+// rather than shown as empty lists or absent drives.
+bool HostTablesReadable(const Program& p) {
+  const linux_host::LinuxHostPaths& paths = p.args.paths;
+  std::error_code error;
+  const fs::directory_iterator block(fs::path(paths.sysfs_root) / "block", error);
+  if (error) {
+    p.Say("cannot read the drives in \"" + paths.sysfs_root + "/block\": " + error.message());
+    return false;
+  }
+  if (::access(paths.mountinfo.c_str(), R_OK) != 0) {
+    p.Say("cannot read the mount table \"" + paths.mountinfo + "\": " + std::strerror(errno) +
+          " (without it the disk that holds \"/\" is not known)");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunKelvane(const std::vector<std::string>& args, const Streams& streams,
@@ -450,6 +478,7 @@ int RunKelvane(const std::vector<std::string>& args, const Streams& streams,
   }
   p.folder = *folder;
   if (!LoadData(p, program_folder)) return kExitFailed;
+  if (a.command != Command::Remove && !HostTablesReadable(p)) return kExitFailed;
   switch (a.command) {
     case Command::List: return List(p);
     case Command::Drives: return Drives(p);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -96,6 +97,12 @@ MessageResult TerminalMessageBoxes::Show(const MessageBoxRequest& request) {
     std::fflush(out_);
     return answers[fallback].result;
   }
+  // An answer from a pipe or file was not echoed by a terminal: write it, so the next message
+  // begins on a line of its own and a log shows what was answered.
+  if (::isatty(::fileno(in_)) != 1) {
+    std::fprintf(out_, "%s\n", line->c_str());
+    std::fflush(out_);
+  }
   const std::string answer = Trimmed(*line);
   if (answer == "yes") return answers.front().result;
   if (answer == "no" && answers.size() > 1) return answers[1].result;
@@ -128,7 +135,12 @@ void TerminalProgress::Close() {
 }
 
 bool TerminalClipboard::SetText(const std::string&, const std::wstring& unicode) {
-  std::fprintf(out_, "The command line, to run it by hand:\n%s\n", TerminalText(unicode).c_str());
+  std::string text = TerminalText(unicode);
+  // The clipboard holds a batch file whose last line keeps its window open; a shell has no
+  // such command, and pasting it would only add an error.
+  constexpr std::string_view kBatchPause = "\npause";
+  if (text.ends_with(kBatchPause)) text.erase(text.size() - kBatchPause.size());
+  std::fprintf(out_, "The command line, to run it by hand:\n%s\n", text.c_str());
   std::fflush(out_);
   return true;
 }

@@ -16,7 +16,8 @@ std::string TerminalText(const std::wstring& text);
 // A box is its caption and text. A question (Yes/No, OK/Cancel, ...) ends in "[y/N]" (the
 // default button's letter in upper case) and reads one line: "y" or "yes" answers the first
 // button, "n" or "no" the second, an empty line or the end of the input the default. With
-// `answer_yes` the first button is answered without reading.
+// `answer_yes` the first button is answered without reading. An answer not typed on a terminal
+// is echoed.
 class TerminalMessageBoxes : public MessageBoxes {
  public:
   TerminalMessageBoxes(std::FILE* out, std::FILE* in, bool answer_yes)

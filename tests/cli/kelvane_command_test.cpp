@@ -211,13 +211,49 @@ TEST_F(KelvaneCommandTest, ListAndDrivesShowWhatTheWindowShows) {
                          "Samsung SSD 970, 466 GB  " + tree.DevPath("nvme0n1") + "\n");
 }
 
+// What a user sees when no drive can be listed, and when the host's tables cannot be read
+// (sysfs or /proc not mounted, say): a reason on stderr instead of nothing or, without the
+// mount table, a list that might hold the disk of "/".
+TEST_F(KelvaneCommandTest, DrivesSaysWhyNothingIsListed) {
+  ASSERT_EQ(Kelvane({"add-qemu", "Stick", "--drive", kStick}).exit_code, 0);
+  fs::remove(tree.root() + "/sys/block/sdb");
+  ProgramRun run = Kelvane({"drives"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "kelvane: no drive to list: only USB drives are listed (ListOnlyUSBDrives), and never the disk "
+            "that holds \"/\"\n");
+  WriteWholeFile(config + "/kelvane/kelvane.cfg", Utf16File("ListOnlyUSBDrives=0"));
+  fs::remove(tree.root() + "/sys/block/nvme0n1");
+  run = Kelvane({"drives"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "kelvane: no drive to list: the disk that holds \"/\" is never listed\n");
+
+  const std::vector<std::vector<std::string>> commands = {{"drives"}, {"list"}, {"start", "Stick", "--yes"}};
+  fs::remove(tree.paths().mountinfo);
+  for (const auto& args : commands) {
+    run = Kelvane(args);
+    EXPECT_EQ(run.exit_code, 1) << args[0];
+    EXPECT_EQ(run.out, "") << args[0];
+    EXPECT_EQ(run.err, "kelvane: cannot read the mount table \"" + tree.paths().mountinfo +
+                           "\": No such file or directory (without it the disk that holds \"/\" is not known)\n")
+        << args[0];
+  }
+  fs::remove_all(tree.root() + "/sys");
+  run = Kelvane({"drives"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "kelvane: cannot read the drives in \"" + tree.paths().sysfs_root +
+                         "/block\": No such file or directory\n");
+}
+
 TEST_F(KelvaneCommandTest, RemoveAsksFirst) {
   ASSERT_EQ(Kelvane({"add-qemu", "One", "--drive", kStick}).exit_code, 0);
   ASSERT_EQ(Kelvane({"add-qemu", "Two", "--drive", kStick}).exit_code, 0);
   const std::string before = EntriesBytes();
   ProgramRun run = Kelvane({"remove", "One"}, "n\n");
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "Warning: Are you sure you want to delete this entry...? [y/N] ");
+  EXPECT_EQ(run.err, "Warning: Are you sure you want to delete this entry...? [y/N] n\n")
+      << "an answer from a pipe is echoed";
   EXPECT_EQ(EntriesBytes(), before);
   EXPECT_EQ(Kelvane({"remove", "One"}).exit_code, 1) << "no answer is No";
 
@@ -246,7 +282,8 @@ TEST_F(KelvaneCommandTest, StartRunsTheQemuRoadAndItsExitCodeDecides) {
 
   run = Kelvane({"start", "1"}, "", {{"FAKE_QEMU_LOG", log}, {"FAKE_QEMU_EXIT", "3"}});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_THAT(run.err, HasSubstr("The command line, to run it by hand:\n" + line + "\npause\n"));
+  EXPECT_THAT(run.err, HasSubstr("The command line, to run it by hand:\n" + line + "\nWarning: QEMU returned"))
+      << "no batch file's \"pause\" for a shell";
   EXPECT_THAT(run.err, HasSubstr("Warning: QEMU returned error !\n\nTip: you should check"));
   EXPECT_EQ(ReadWholeFile(config + "/kelvane/kelvane.cfg"), configuration) << "the configuration is never written";
 }
@@ -306,6 +343,9 @@ TEST_F(KelvaneCommandTest, QuestionsAreAskedOnTheTerminalInTheChosenLanguage) {
   run = Kelvane({"start", "Gone", "--language", KELVANE_SOURCE_DIR "/Languages/Deutsch.lng"}, "n\n");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_THAT(run.err, StartsWith("Warnung: Das Laufwerk (Gone Stick, 1.9 GB) scheint"));
+  run = Kelvane({"start", "Gone"}, "yes\n", {{"FAKE_QEMU_LOG", log}});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_THAT(run.err, StartsWith(question + "yes\nkelvane: starting ")) << "the piped answer is echoed";
 
   // Yes goes on without the drive; QEMU gets a drive it refuses (the stand-in does not care).
   run = Kelvane({"start", "Gone", "--yes"}, "", {{"FAKE_QEMU_LOG", log}});

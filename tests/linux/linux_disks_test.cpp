@@ -125,6 +125,23 @@ TEST_F(LinuxDisksTest, LookupAndPresenceFindTheStickAndNeverOpenTheSystemDisk) {
   EXPECT_EQ(linux_disks.OpenPhysicalDrive(DriveNumber(0), DiskAccess::Read).error, 5u);
 }
 
+// A mount table that cannot be read (no /proc in a chroot) hides which disk holds "/": then
+// no disk is offered or opened, rather than the system's own disk among them.
+TEST_F(LinuxDisksTest, WithoutTheMountTableNoDiskIsOpened) {
+  std::filesystem::remove(tree.paths().mountinfo);
+  LinuxDisks linux_disks(tree.paths());
+  EXPECT_FALSE(linux_disks.MountTableRead());
+  RecordingDisks disks(linux_disks);
+  HostDrives host{disks, linux_disks.SystemDrive(), last_error};
+  EXPECT_EQ(FindDriveByName(host, "ATA Disko System, 466 GB", false), NoDrive);
+  EXPECT_EQ(FindDriveByName(host, "Acme Flash, 14.9 GB", false), NoDrive);
+  for (int n = 0; n < 3; ++n) {
+    EXPECT_EQ(linux_disks.OpenPhysicalDrive(DriveNumber(static_cast<std::uint8_t>(n)), DiskAccess::Read).error, 5u)
+        << "disk " << n;
+  }
+  EXPECT_TRUE(LinuxDisks(FakeLinuxTree().paths()).MountTableRead()) << "an empty table is read";
+}
+
 TEST_F(LinuxDisksTest, ADiskWithoutDeviceFileOrNumberIsRefused) {
   std::filesystem::remove(tree.DevPath("sdb"));
   LinuxDisks disks(tree.paths());

@@ -138,7 +138,9 @@ std::vector<std::uint8_t> DescriptorOf(const SysfsDisk& disk) {
 
 LinuxDisks::LinuxDisks(LinuxHostPaths paths) : paths_(std::move(paths)) {
   disks_ = ReadWholeDisks(paths_.sysfs_root);
-  mounts_ = ParseMountInfo(ReadSmallFile(paths_.mountinfo).value_or(""));
+  const std::optional<std::string> table = ReadSmallFile(paths_.mountinfo);
+  mount_table_read_ = table.has_value();
+  mounts_ = ParseMountInfo(table.value_or(""));
   system_disks_ = DisksHoldingRoot(paths_, mounts_);
 }
 
@@ -153,6 +155,8 @@ DriveNumber LinuxDisks::SystemDrive() const {
 
 bool LinuxDisks::IsSystemDisk(DriveNumber number) const {
   const SysfsDisk* disk = Disk(number);
+  // Without the mount table any disk may hold "/": none may be handed to a virtual machine.
+  if (disk && !mount_table_read_) return true;
   return disk && std::find(system_disks_.begin(), system_disks_.end(), disk->name) !=
                      system_disks_.end();
 }

@@ -23,6 +23,9 @@ class LinuxDisks : public DiskService {
   const LinuxHostPaths& paths() const { return paths_; }
   const std::vector<SysfsDisk>& disks() const { return disks_; }
   const std::vector<MountEntry>& mounts() const { return mounts_; }
+  // False when the mount table could not be read: then no one knows which disk holds "/", and
+  // every disk counts as a system disk.
+  bool MountTableRead() const { return mount_table_read_; }
   // The first disk that holds "/" (the system drive of the scans); NoDrive when "/" is not on
   // a disk.
   DriveNumber SystemDrive() const;
@@ -47,6 +50,7 @@ class LinuxDisks : public DiskService {
   LinuxHostPaths paths_;
   std::vector<SysfsDisk> disks_;
   std::vector<MountEntry> mounts_;
+  bool mount_table_read_ = false;
   std::vector<std::string> system_disks_;
   std::uint32_t error_mode_ = 0;
 };
