@@ -437,6 +437,11 @@ LRESULT MainForm::HandleMain(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SYSCOMMAND:
       if (OnSystemCommand(wp)) return 0;
       break;
+    case WM_SETFOCUS:
+      // The window takes the focus when it is activated (after a dialog or a message box, or
+      // when the user comes back to it); the shortcuts act on the list, so hand it on.
+      if (list_view_.handle()) ::SetFocus(list_view_.handle());
+      return 0;
     case WM_ACTIVATE:
     case WM_ENABLE:
       // The row shades depend on the focus: repaint when the window is activated or

@@ -192,10 +192,12 @@ void MainListView::UseDesignedColumns(const std::array<std::wstring, 5>& caption
 }
 
 void MainListView::SetColumnCaption(int column, const std::wstring& caption) {
-  LVCOLUMNW c{};
-  c.mask = LVCF_TEXT;
-  c.pszText = const_cast<wchar_t*>(caption.c_str());
-  ListView_SetColumn(list_, column, &c);
+  // Through the header alone: a list view column set with a caption resets the header item's
+  // format, and with it the drive and VM name marks.
+  HDITEMW item{};
+  item.mask = HDI_TEXT;
+  item.pszText = const_cast<wchar_t*>(caption.c_str());
+  Header_SetItem(ListView_GetHeader(list_), column, &item);
 }
 
 void MainListView::DeleteColumn(int column) {

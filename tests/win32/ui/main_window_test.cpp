@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "gui_test_kit.h"
+#include "ui/entry_editor_form.h"
 #include "ui/model/colour_split.h"
 #include "ui_fixture.h"
 
@@ -137,6 +138,31 @@ TEST(MainWindow, KeyboardMenuGreysTheRowItemsWhileTheirShortcutsStillAct) {
   testkit::PressKey(p.list(), VK_DELETE);
   testkit::PumpMessages(100);
   EXPECT_TRUE(answer.answered());
+}
+
+// The shortcuts act on the list only, so the list takes the keyboard whenever the window does:
+// after a dialog or a message box closes, and when the user comes back to the window.
+TEST(MainWindow, TheListTakesTheKeyboardBackWhenTheWindowIsActivated) {
+  UiProgram p(TenEntries());
+  ::SetForegroundWindow(p.main());
+  ::SetFocus(p.list());
+  SelectRow(p.list(), 2);
+  testkit::WindowWatcher cancel(kEntryEditorClass, [](HWND editor) {
+    ::SendMessageW(::GetDlgItem(editor, IDCANCEL), BM_CLICK, 0, 0);
+  });
+  testkit::PressKey(p.list(), 'E');
+  ASSERT_TRUE(cancel.done());
+  testkit::PumpMessages(100);
+  EXPECT_EQ(::GetFocus(), p.list());
+
+  testkit::BoxAnswerer keep(IDNO);
+  testkit::PressKey(p.list(), VK_DELETE);
+  testkit::PumpMessages(100);
+  ASSERT_TRUE(keep.answered());
+  EXPECT_EQ(::GetFocus(), p.list());
+
+  ::SetFocus(p.main());
+  EXPECT_EQ(::GetFocus(), p.list());
 }
 
 TEST(MainWindow, HidingAColumnKeepsItsWidthAndShowingItRestoresIt) {

@@ -190,6 +190,24 @@ void DropFiles(HWND target, const std::vector<std::wstring>& paths) {
   ::SendMessageW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
 }
 
+// The drive and VM name columns keep their header marks when their captions change.
+void ExpectHeaderMarks(UiProgram& p) {
+  HWND header = ListView_GetHeader(p.list());
+  const struct {
+    int tag;
+    int image;
+  } marks[] = {{kVMNameTag, kImageVMNameHeader}, {kFirstDriveTag, kImageDriveHeader}, {kSecondDriveTag, kImageDriveHeader}};
+  for (const auto& mark : marks) {
+    const int column = p.form.model().ColumnOfTag(mark.tag);
+    if (column < 0) continue;
+    HDITEMW item{};
+    item.mask = HDI_FORMAT | HDI_IMAGE;
+    ASSERT_TRUE(Header_GetItem(header, column, &item));
+    EXPECT_TRUE(item.fmt & HDF_IMAGE) << "column " << column << " fmt " << std::hex << item.fmt;
+    EXPECT_EQ(item.iImage, mark.image) << "column " << column;
+  }
+}
+
 TEST(OptionsDialog, TheShippedTranslationChangesTheMainWindowAtOnceAndIsSaved) {
   OptionsProgram p;
   ASSERT_TRUE(::IsWindow(p.main()));
@@ -224,6 +242,7 @@ TEST(OptionsDialog, TheShippedTranslationChangesTheMainWindowAtOnceAndIsSaved) {
   EXPECT_EQ(TextOf(p.form.button(kIdStart)), L"Starten");
   EXPECT_EQ(TextOf(p.form.button(kIdOptions)), L"Optionen");
   EXPECT_EQ(TextOf(p.form.button(kIdAdd)), L"Hinzufügen");
+  ExpectHeaderMarks(p);
   // The document's wider buttons, and never narrower than a caption.
   RECT add{};
   ::GetWindowRect(p.form.button(kIdAdd), &add);
@@ -346,6 +365,7 @@ TEST(OptionsDialog, SwitchingTheSecondDriveOffRemovesTheColumnAndTheEntriesSecon
   HWND header = ListView_GetHeader(p.list());
   const int columns = Header_GetItemCount(header);
   p.form.SaveConfiguration();
+  ExpectHeaderMarks(p);
   // The column now reads "First drive".
   wchar_t caption[64] = {};
   HDITEMW item{};
@@ -366,6 +386,7 @@ TEST(OptionsDialog, SwitchingTheSecondDriveOffRemovesTheColumnAndTheEntriesSecon
   EXPECT_EQ(p.form.model().ColumnOfTag(kSecondDriveTag), -1);
   Header_GetItem(header, p.form.model().ColumnOfTag(kFirstDriveTag), &item);
   EXPECT_STREQ(caption, L"Drive");
+  ExpectHeaderMarks(p);
   for (const VMentry& e : p.SavedEntries()) EXPECT_EQ(e.SecondDriveName, "") << std::string(e.Name.begin(), e.Name.end());
   EXPECT_FALSE(p.data.settings().ShowSecondDriveOption);
 }
