@@ -419,8 +419,12 @@ TEST(VBoxStandins, SixOnesManagerRefusesToStartAVmAsTheRealOneDoes) {
   Started refused(L"\"" + StandinFolder("6.1.50") + L"VirtualBox.exe\" --startvm \"Boot Lab\"");
   HWND box = WaitForWindowOf(refused.id(), L"#32770");
   ASSERT_NE(box, nullptr);
+  // The box's window exists a moment before its text is set.
   wchar_t text[512] = {};
-  ::GetWindowTextW(::GetDlgItem(box, 0xFFFF), text, 512);
+  for (int tries = 0; tries < 100 && text[0] == 0; ++tries) {
+    ::GetWindowTextW(::GetDlgItem(box, 0xFFFF), text, 512);
+    if (text[0] == 0) ::Sleep(50);
+  }
   EXPECT_EQ(std::wstring(text),
             L"--startvm is an option for the VirtualBox VM runner (VirtualBoxVM) application, not the "
             L"VirtualBox Manager");
