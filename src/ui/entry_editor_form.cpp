@@ -633,8 +633,8 @@ bool EntryEditorForm::ShowModal(HWND owner) {
   // The memory field's arrows and the browse buttons' hints.
   INITCOMMONCONTROLSEX classes{sizeof classes, ICC_UPDOWN_CLASS | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&classes);
-  const WindowClassSpec spec{.name = kEntryEditorClass, .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
-  if (window_ || !decltype(window_)::Register(instance_, spec)) return false;
+  const WindowClassInfo window_class{.name = kEntryEditorClass, .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
+  if (window_ || !decltype(window_)::Register(instance_, window_class)) return false;
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_CLIPCHILDREN;
   HWND window = window_.Create(instance_, kEntryEditorClass,
                                {.ex_style = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,

@@ -98,8 +98,8 @@ void InfoMessForm::OnActivate() {
 
 bool InfoMessForm::ShowModal(const InfoRequest& request) {
   HWND owner = reinterpret_cast<HWND>(request.centre_on);
-  const WindowClassSpec spec{.name = kClass, .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
-  if (window_ || !decltype(window_)::Register(instance_, spec)) return request.checked;
+  const WindowClassInfo window_class{.name = kClass, .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
+  if (window_ || !decltype(window_)::Register(instance_, window_class)) return request.checked;
   RECT r{0, 0, kClientWidth, kClientHeight};
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
   ::AdjustWindowRectEx(&r, style, FALSE, WS_EX_DLGMODALFRAME);

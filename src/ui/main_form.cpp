@@ -21,12 +21,12 @@ namespace {
 
 constexpr char kListFontName[] = "Tahoma";
 
-struct ButtonSpec {
+struct ButtonRow {
   MainCommand id;
   const wchar_t* caption;
   int glyph;
 };
-constexpr std::array<ButtonSpec, 6> kButtons{{
+constexpr std::array<ButtonRow, 6> kButtons{{
     {kIdStart, L"Start", IDI_BUTTON_START},
     {kIdAdd, L"Add", IDI_BUTTON_ADD},
     {kIdEdit, L"Edit", IDI_BUTTON_EDIT},
@@ -143,7 +143,7 @@ void MainForm::ApplyScaling() {
   win32::UniqueGdiObject bold(CreateMessageFont(dpi_, true));
   glyph_size_ = ArtworkSize(dpi_);
   for (std::size_t i = 0; i < kButtons.size(); ++i) {
-    const ButtonSpec& b = kButtons[i];
+    const ButtonRow& b = kButtons[i];
     buttons_[i]->SetArtwork(LoadArtwork(instance_, b.glyph, glyph_size_), glyph_size_, dpi_);
     ::SendMessageW(buttons_[i]->handle(), WM_SETFONT,
                    reinterpret_cast<WPARAM>(b.id == kIdStart ? bold.get() : font.get()), TRUE);
@@ -233,7 +233,7 @@ bool MainForm::CreateControls(HWND main) {
   dpi_ = WindowDpi(main);
   if (!list_view_.Create(main, kIdList, instance_, dpi_)) return false;
   for (std::size_t i = 0; i < kButtons.size(); ++i) {
-    const ButtonSpec& b = kButtons[i];
+    const ButtonRow& b = kButtons[i];
     buttons_[i] = std::make_unique<SpeedButton>(faults_);
     if (!buttons_[i]->Create(main, b.id, b.caption, win32::UniqueIcon(), 0, instance_)) return false;
   }

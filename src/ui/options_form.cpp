@@ -31,14 +31,14 @@ constexpr wchar_t kLanguageLabel[] = L"Choose interface language:";
 
 enum class Kind { Group, Label, Edit, List, Check, MethodCheck, Toggle, Button, DefaultButton };
 
-struct ControlSpec {
+struct ControlRow {
   OptionsControl id;
   Kind kind;
   DWORD extra_style = 0;
 };
 
 // Creation order is the tab order.
-constexpr ControlSpec kControls[] = {
+constexpr ControlRow kControls[] = {
     {kOptGeneralGroup, Kind::Group},
     {kOptWaitLabel, Kind::Label},
     {kOptWaitEdit, Kind::Edit, ES_NUMBER},
@@ -163,8 +163,8 @@ int OptionsForm::Scaled(int design) const { return ScaleForDpi(design, dpi_); }
 std::optional<OptionsValues> OptionsForm::ShowModal(HWND owner, int dpi) {
   owner_ = owner;
   dpi_ = dpi;
-  const WindowClassSpec spec{.name = kOptionsClass, .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
-  if (window_ || !decltype(window_)::Register(s_.instance, spec)) return std::nullopt;
+  const WindowClassInfo window_class{.name = kOptionsClass, .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
+  if (window_ || !decltype(window_)::Register(s_.instance, window_class)) return std::nullopt;
   const std::wstring caption = s_.language.GetLangText(LangSection::Options, {"Caption"}, "Options");
   HWND window = window_.Create(s_.instance, kOptionsClass,
                                {.ex_style = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, .title = caption.c_str(),
@@ -216,14 +216,14 @@ bool OptionsForm::TranslateKeys(MSG& msg) {
 }
 
 bool OptionsForm::CreateControls(HWND window) {
-  for (const ControlSpec& spec : kControls) {
-    const DWORD ex_style = spec.kind == Kind::Edit ? WS_EX_CLIENTEDGE : 0;
-    HWND c = ::CreateWindowExW(ex_style, ClassOf(spec.kind), L"",
-                               WS_CHILD | WS_VISIBLE | StyleOf(spec.kind) | spec.extra_style, 0, 0, 10, 10, window,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(spec.id))), s_.instance,
+  for (const ControlRow& control : kControls) {
+    const DWORD ex_style = control.kind == Kind::Edit ? WS_EX_CLIENTEDGE : 0;
+    HWND c = ::CreateWindowExW(ex_style, ClassOf(control.kind), L"",
+                               WS_CHILD | WS_VISIBLE | StyleOf(control.kind) | control.extra_style, 0, 0, 10, 10, window,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control.id))), s_.instance,
                                nullptr);
     if (!c) return false;
-    controls_[spec.id] = c;
+    controls_[control.id] = c;
   }
   // The settings keep no more of these (the configuration file reads this much back).
   ::SendMessageW(controls_[kOptWaitEdit], EM_LIMITTEXT, kWaitTimeFieldLength, 0);
@@ -329,9 +329,9 @@ OptionsMeasures OptionsForm::Measure() const {
   m.text_height = MeasureText(window_.get(), font, L"Ag").cy;
   m.check_box_extra = Scaled(20);
   m.glyph = ArtworkSize(dpi_);
-  for (const ControlSpec& spec : kControls) {
-    if (spec.kind == Kind::Edit || spec.kind == Kind::List) continue;
-    m.text[spec.id] = MeasureText(controls_[spec.id], font, TextOf(spec.id)).cx;
+  for (const ControlRow& control : kControls) {
+    if (control.kind == Kind::Edit || control.kind == Kind::List) continue;
+    m.text[control.id] = MeasureText(controls_[control.id], font, TextOf(control.id)).cx;
   }
   // The dialog's width from the document, limited as designed; the frame is not client area.
   const DWORD style = static_cast<DWORD>(::GetWindowLongPtrW(window_.get(), GWL_STYLE));

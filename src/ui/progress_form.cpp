@@ -39,8 +39,8 @@ ProgressForm::~ProgressForm() { Destroy(); }
 
 void ProgressForm::Create() {
   if (window_) return;
-  const WindowClassSpec spec{.name = kClass, .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
-  if (!decltype(window_)::Register(instance_, spec)) return;
+  const WindowClassInfo window_class{.name = kClass, .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
+  if (!decltype(window_)::Register(instance_, window_class)) return;
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
   const std::wstring caption = language_.GetLangText(LangSection::Progress, {"Caption"}, "Progress information");
   HWND window = window_.Create(instance_, kClass,

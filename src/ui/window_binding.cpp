@@ -2,23 +2,23 @@
 
 namespace kelvane {
 
-bool RegisterWindowClass(HINSTANCE instance, const WindowClassSpec& spec, WNDPROC procedure) {
+bool RegisterWindowClass(HINSTANCE instance, const WindowClassInfo& window_class, WNDPROC procedure) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
-  wc.style = spec.style;
+  wc.style = window_class.style;
   wc.lpfnWndProc = procedure;
   wc.hInstance = instance;
-  wc.hIcon = spec.icon;
-  wc.hIconSm = spec.small_icon;
-  wc.hCursor = spec.cursor ? spec.cursor : ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = spec.background;
-  wc.lpszClassName = spec.name;
+  wc.hIcon = window_class.icon;
+  wc.hIconSm = window_class.small_icon;
+  wc.hCursor = window_class.cursor ? window_class.cursor : ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = window_class.background;
+  wc.lpszClassName = window_class.name;
   if (::RegisterClassExW(&wc) != 0) return true;
   const DWORD error = ::GetLastError();
   if (error != ERROR_CLASS_ALREADY_EXISTS) return false;
   WNDCLASSEXW existing{};
   existing.cbSize = sizeof(existing);
-  return ::GetClassInfoExW(instance, spec.name, &existing) && existing.lpfnWndProc == procedure;
+  return ::GetClassInfoExW(instance, window_class.name, &existing) && existing.lpfnWndProc == procedure;
 }
 
 LRESULT FaultAnswer(HWND window, UINT message, WPARAM wp, LPARAM lp) {

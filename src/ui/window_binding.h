@@ -20,7 +20,7 @@
 namespace kelvane {
 
 // A window class of ours; the window procedure comes from the binding.
-struct WindowClassSpec {
+struct WindowClassInfo {
   const wchar_t* name = nullptr;
   UINT style = 0;
   HICON icon = nullptr;
@@ -29,13 +29,13 @@ struct WindowClassSpec {
   HBRUSH background = nullptr;
 };
 
-// Registers the class `spec` with `procedure`. True when the class is registered with that
+// Registers the class `window_class` with `procedure`. True when the class is registered with that
 // procedure afterwards: a second registration of the same class is no failure, a class of the
 // same name with another procedure is.
-bool RegisterWindowClass(HINSTANCE instance, const WindowClassSpec& spec, WNDPROC procedure);
+bool RegisterWindowClass(HINSTANCE instance, const WindowClassInfo& window_class, WNDPROC procedure);
 
 // What CreateWindowExW needs besides the class.
-struct WindowSpec {
+struct WindowCreateArgs {
   DWORD ex_style = 0;
   const wchar_t* title = L"";
   DWORD style = 0;
@@ -60,16 +60,16 @@ class BoundWindow {
   BoundWindow(const BoundWindow&) = delete;
   BoundWindow& operator=(const BoundWindow&) = delete;
 
-  static bool Register(HINSTANCE instance, const WindowClassSpec& spec) {
-    return RegisterWindowClass(instance, spec, &Procedure);
+  static bool Register(HINSTANCE instance, const WindowClassInfo& window_class) {
+    return RegisterWindowClass(instance, window_class, &Procedure);
   }
 
   // Creates a window of the class `class_name` (registered through Register). Null on failure.
-  HWND Create(HINSTANCE instance, const wchar_t* class_name, const WindowSpec& spec) {
+  HWND Create(HINSTANCE instance, const wchar_t* class_name, const WindowCreateArgs& args) {
     if (window_) return nullptr;
-    HMENU id = (spec.style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(spec.id)) : nullptr;
-    return ::CreateWindowExW(spec.ex_style, class_name, spec.title, spec.style, spec.x, spec.y, spec.width,
-                             spec.height, spec.parent, id, instance, this);
+    HMENU id = (args.style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(args.id)) : nullptr;
+    return ::CreateWindowExW(args.ex_style, class_name, args.title, args.style, args.x, args.y, args.width,
+                             args.height, args.parent, id, instance, this);
   }
 
   HWND get() const { return window_; }
