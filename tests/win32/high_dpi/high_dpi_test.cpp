@@ -172,7 +172,9 @@ TEST(HighDpi, TheEntryEditorFollowsTheScalingAndAMoveToAnotherMonitor) {
       if (cls == L"msctls_updown32") continue;  // the memory field's arrows have no text
       EXPECT_EQ(FontHeight(c), font) << TextOf(c);
       // Labels, the type buttons and OK/Cancel show their whole caption.
-      if (cls == L"Static" || cls == L"Button") EXPECT_GE(ClientWidth(c), CaptionWidth(c)) << TextOf(c);
+      if (cls == L"Static" || cls == L"Button") {
+        EXPECT_GE(ClientWidth(c), CaptionWidth(c)) << TextOf(c);
+      }
     }
     RECT ok{};
     ::GetWindowRect(::GetDlgItem(editor, IDOK), &ok);

@@ -212,7 +212,7 @@ TEST(OptionsDialog, TheShippedTranslationChangesTheMainWindowAtOnceAndIsSaved) {
   OptionsProgram p;
   ASSERT_TRUE(::IsWindow(p.main()));
   EXPECT_EQ(TextOf(p.form.button(kIdOptions)), L"Options");
-  p.state.virtualbox_versions = {false, false};
+  p.state.virtualbox_versions = {false, false, std::nullopt};
   const std::wstring virtualbox = WindowsPath(VIRTUALBOX_VERSION_STANDIN);
   bool checked = false;
   p.Options([&](HWND dialog) {
