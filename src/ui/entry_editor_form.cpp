@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ui/dpi.h"
+#include "ui/modal_loop.h"
 #include "ui/main_list_view.h"
 #include "ui/model/layout.h"
 #include "ui/resource_ids.h"
@@ -660,13 +661,7 @@ bool EntryEditorForm::ShowModal(HWND owner) {
   ::SetForegroundWindow(window);
   if (!activated_) FirstActivation();
   Focus(EditorControl::Name);
-  MSG msg;
-  while (!done_ && ::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (TranslateKeys(msg)) continue;
-    ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
-  }
-  if (!done_ && msg.message == WM_QUIT) ::PostQuitMessage(static_cast<int>(msg.wParam));
+  RunModalLoop(done_, [this](MSG& msg) { return TranslateKeys(msg); });
   if (owner_enabled) ::EnableWindow(owner, TRUE);
   model_.SetVisible(false);
   window_.Destroy();

@@ -7,6 +7,7 @@
 
 #include "ui/dialog_text.h"
 #include "ui/dpi.h"
+#include "ui/modal_loop.h"
 #include "ui/model/layout.h"
 
 namespace kelvane {
@@ -130,13 +131,7 @@ bool InfoMessForm::ShowModal(const InfoRequest& request) {
   done_ = false;
   ::ShowWindow(window, SW_SHOW);
   ::SetFocus(ok_);
-  MSG msg;
-  while (!done_ && ::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (::IsDialogMessageW(window, &msg)) continue;
-    ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
-  }
-  if (!done_ && msg.message == WM_QUIT) ::PostQuitMessage(static_cast<int>(msg.wParam));
+  RunModalLoop(done_, [window](MSG& msg) { return ::IsDialogMessageW(window, &msg) != FALSE; });
   const bool checked = ::SendMessageW(check_, BM_GETCHECK, 0, 0) == BST_CHECKED;
   if (owner_enabled) ::EnableWindow(owner, TRUE);
   label_ = ok_ = check_ = image_ = nullptr;

@@ -14,6 +14,7 @@
 #include "ui/dpi.h"
 #include "ui/main_form.h"
 #include "ui/main_list_view.h"
+#include "ui/modal_loop.h"
 #include "ui/model/layout.h"
 #include "ui/model/options_apply.h"
 #include "ui/model/web_page.h"
@@ -186,13 +187,7 @@ std::optional<OptionsValues> OptionsForm::ShowModal(HWND owner, int dpi) {
   ::ShowWindow(window, SW_SHOW);
   ::SetForegroundWindow(window);
   ::SetFocus(controls_[kOptOk]);
-  MSG msg;
-  while (!done_ && ::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (TranslateKeys(msg)) continue;
-    ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
-  }
-  if (!done_ && msg.message == WM_QUIT) ::PostQuitMessage(static_cast<int>(msg.wParam));
+  RunModalLoop(done_, [this](MSG& msg) { return TranslateKeys(msg); });
   if (owner_enabled) ::EnableWindow(owner, TRUE);
   window_.Destroy();
   controls_ = {};
