@@ -12,7 +12,7 @@
 #include "platform/processes.h"
 #include "platform/progress.h"
 #include "platform/top_level_windows.h"
-#include "qemu/start_frame.h"
+#include "start/start_frame.h"
 
 namespace kelvane::cli {
 

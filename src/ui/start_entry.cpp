@@ -11,7 +11,7 @@
 #include "platform/win32/message_box_win32.h"
 #include "platform/win32/processes_win32.h"
 #include "platform/win32/top_level_windows_win32.h"
-#include "qemu/start_frame.h"
+#include "start/start_frame.h"
 #include "ui/fault_report.h"
 #include "ui/info_mess_form.h"
 #include "ui/main_form.h"

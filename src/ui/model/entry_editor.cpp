@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "drives/dropped_drive.h"
-#include "qemu/hypervisor_process.h"
+#include "start/hypervisor_process.h"
 #include "qemu/qemu_default_split.h"
 #include "qemu/uefi_firmware.h"
 #include "ui/model/main_list.h"

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "qemu/start_frame.h"
+#include "start/start_frame.h"
 
 namespace kelvane {
 

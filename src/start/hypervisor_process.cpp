@@ -1,4 +1,4 @@
-#include "qemu/hypervisor_process.h"
+#include "start/hypervisor_process.h"
 
 namespace kelvane {
 

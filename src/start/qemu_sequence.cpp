@@ -1,4 +1,4 @@
-#include "qemu/qemu_sequence.h"
+#include "start/qemu_sequence.h"
 
 #include <chrono>
 #include <string_view>
@@ -6,7 +6,7 @@
 #include "drives/cdrom_letter.h"
 #include "drives/resolve_drives.h"
 #include "platform/disk_ioctl.h"
-#include "qemu/hypervisor_process.h"
+#include "start/hypervisor_process.h"
 #include "qemu/qemu_command_line.h"
 
 namespace kelvane {

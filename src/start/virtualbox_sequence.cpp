@@ -1,10 +1,10 @@
-#include "qemu/virtualbox_sequence.h"
+#include "start/virtualbox_sequence.h"
 
 #include <chrono>
 #include <optional>
 
 #include "drives/resolve_drives.h"
-#include "qemu/hypervisor_process.h"
+#include "start/hypervisor_process.h"
 #include "ui/model/main_messages.h"
 #include "vbox/id_generator.h"
 #include "vbox/update_method.h"

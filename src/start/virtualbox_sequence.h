@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "qemu/start_frame.h"
+#include "start/start_frame.h"
 
 namespace kelvane {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "qemu/virtualbox_sequence.h"
+#include "start/virtualbox_sequence.h"
 #include "start_room.h"
 
 namespace kelvane {

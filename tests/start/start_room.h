@@ -19,7 +19,7 @@
 #include "fakes/fake_progress.h"
 #include "fakes/fake_window_room.h"
 #include "fakes/scripted_user.h"
-#include "qemu/start_frame.h"
+#include "start/start_frame.h"
 
 namespace kelvane {
 

@@ -1,8 +1,8 @@
-#include "qemu/start_frame.h"
+#include "start/start_frame.h"
 
 #include "drives/drive_presence.h"
-#include "qemu/qemu_sequence.h"
-#include "qemu/virtualbox_sequence.h"
+#include "start/qemu_sequence.h"
+#include "start/virtualbox_sequence.h"
 
 namespace kelvane {
 namespace {
