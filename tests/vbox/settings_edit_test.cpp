@@ -18,6 +18,7 @@ struct Vm {
   std::wstring path;
   std::vector<std::uint8_t> original;
   VMentry entry;
+  ListsBefore lists_before;
 
   explicit Vm(const std::string& fixture_name) : Vm(fixture_name, ReadTestFile("fixtures/" + fixture_name)) {}
   // A VM whose settings file holds `bytes`.
@@ -46,12 +47,15 @@ struct Vm {
   ApplyResult Apply(int drives, VmUpdateMethod method = VmUpdateMethod::Direct,
                     CpuVirtualization cpu = CpuVirtualization::Unchanged) {
     entry.EnableCPUVirtualization = cpu;
-    return ApplyDrivesToVm(room.services, room.runner,
-                           {entry, DriveNumber(1), drives > 1 ? DriveNumber(2) : NoDrive, method,
-                            cpu != CpuVirtualization::Unchanged, drives > 1});
+    ApplyResult result = ApplyDrivesToVm(room.services, room.runner,
+                                         {entry, DriveNumber(1), drives > 1 ? DriveNumber(2) : NoDrive, method,
+                                          cpu != CpuVirtualization::Unchanged, drives > 1});
+    lists_before = result.lists_before;
+    return result;
   }
+  // The removal after the VM, knowing what the last Apply noted.
   RemoveResult Remove(VmUpdateMethod method = VmUpdateMethod::Direct, bool loaded = true) {
-    return RemoveDrivesFromVm(room.services, room.runner, entry, method, loaded);
+    return RemoveDrivesFromVm(room.services, room.runner, entry, method, loaded, lists_before);
   }
   std::vector<std::uint8_t> Current() const { return *room.files.Contents(path); }
   std::vector<std::wstring> Boxes() const {
@@ -156,6 +160,19 @@ const FixtureCase kFixtureCases[] = {
      ApplyOutcome::Launch, {L"It seems this VM won't be able to boot from the drive"},
      {L"storageattach f0e1d2c3-b4a5-4697-8879-6a5b4c3d2e1f --storagectl \"SATA\" --port 1 --device 0 --type hdd --medium \"C:\\VMs\\platform-1.20\\KELVDrive000.vmdk\""},
      "golden/platform-1.20.applied.vbox", "golden/platform-1.20.removed.vbox"},
+    // Files laid out by hand come back as they were: quotation marks, <X></X>, empty lists.
+    {"hand-quoted-1.16.vbox", 1, VmUpdateMethod::Direct, CpuVirtualization::Unchanged, {},
+     ApplyOutcome::Launch, {},
+     {L"storageattach 7a9c1e3b-5d2f-4b8a-9c6e-1f3a5b7c9d0e --storagectl \"SATA\" --port 0 --device 0 --type hdd --medium \"C:\\VMs\\hand-quoted-1.16\\KELVDrive000.vmdk\""},
+     "golden/hand-quoted-1.16.applied.vbox", nullptr},
+    {"empty-registry-1.16.vbox", 1, VmUpdateMethod::Direct, CpuVirtualization::Unchanged, {},
+     ApplyOutcome::Launch, {},
+     {L"storageattach 4d6f8a0c-2e4b-4c6d-8e0f-a2c4e6f8a0b2 --storagectl \"IDE\" --port 0 --device 0 --type hdd --medium \"C:\\VMs\\empty-registry-1.16\\KELVDrive000.vmdk\""},
+     "golden/empty-registry-1.16.applied.vbox", nullptr},
+    {"empty-disks-1.15.vbox", 1, VmUpdateMethod::Direct, CpuVirtualization::Unchanged, {},
+     ApplyOutcome::Launch, {},
+     {L"storageattach 9e1b3d5f-7a2c-4e6b-8d0f-3a5c7e9b1d4f --storagectl \"NVMe\" --port 0 --device 0 --type hdd --medium \"C:\\VMs\\empty-disks-1.15\\KELVDrive000.vmdk\""},
+     "golden/empty-disks-1.15.applied.vbox", nullptr},
 };
 
 TEST(SettingsEdit, FixturesThroughApplyAndRemove) {
@@ -215,6 +232,43 @@ std::vector<std::uint8_t> MachineFile(const std::string& inside) {
 std::string Controllers(const std::string& controllers) {
   return "    <Hardware>\n      <Memory RAMSize=\"64\"/>\n    </Hardware>\n    <StorageControllers>\n" +
          controllers + "    </StorageControllers>\n";
+}
+
+TEST(SettingsEdit, RemovalGivesEmptiedListsBackAsTheyWere) {
+  const std::string sata = Controllers("      <StorageController name=\"SATA\" type=\"AHCI\" PortCount=\"2\"/>\n");
+  const struct {
+    const char* what;
+    std::string machine;
+    std::optional<std::string> unknown;  // after a removal that was not told how the lists stood
+  } cases[] = {
+      {"a comment in HardDisks",
+       "    <MediaRegistry>\n      <HardDisks><!-- mine --></HardDisks>\n    </MediaRegistry>\n" + sata,
+       std::nullopt},
+      {"HardDisks written <X></X> among other empty lists",
+       "    <MediaRegistry>\n      <HardDisks></HardDisks>\n      <DVDImages/>\n    </MediaRegistry>\n" + sata,
+       "    <MediaRegistry>\n      <HardDisks/>\n      <DVDImages/>\n    </MediaRegistry>\n" + sata},
+      {"MediaRegistry with only white space",
+       "    <MediaRegistry>\n    </MediaRegistry>\n" + sata, sata},
+      {"a controller with only white space",
+       Controllers("      <StorageController name=\"SATA\" type=\"AHCI\" PortCount=\"2\">\n"
+                   "      </StorageController>\n"),
+       sata},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Vm vm("t.vbox", MachineFile(c.machine));
+    ASSERT_TRUE(vm.Apply(1).changed);
+    EXPECT_EQ(SchemaErrors(vm.Current(), "lists.vbox"), "");
+    const std::vector<std::uint8_t> applied = vm.Current();
+    EXPECT_TRUE(vm.Remove().ok);
+    EXPECT_EQ(AsText(vm.Current()), AsText(vm.original));
+    // The same removal without what the apply noted.
+    vm.room.files.AddFile(vm.path, applied);
+    vm.room.files.AddFile(vm.folder + L"KELVDrive000.vmdk", AsBytes("x"));
+    vm.lists_before = {};
+    EXPECT_TRUE(vm.Remove().ok);
+    EXPECT_EQ(AsText(vm.Current()), AsText(MachineFile(c.unknown.value_or(c.machine))));
+  }
 }
 
 TEST(SettingsEdit, TheSameDriveAgainChangesNothing) {

@@ -82,7 +82,7 @@ TEST(Win32SettingsEdit, ApplyAndRemoveOnRealFiles) {
     ASSERT_TRUE(prev.ok());
     EXPECT_EQ(prev.bytes, original);
     EXPECT_NE(files.GetAttributes(path + L"-prev").attributes & FILE_ATTRIBUTE_READONLY, 0u);
-    EXPECT_TRUE(RemoveDrivesFromVm(services, runner, entry, VmUpdateMethod::Direct, true).ok);
+    EXPECT_TRUE(RemoveDrivesFromVm(services, runner, entry, VmUpdateMethod::Direct, true, applied.lists_before).ok);
     EXPECT_EQ(files.ReadFile(path, 1 << 20).bytes, original);
     EXPECT_FALSE(files.FileExists(folder + L"KELVDrive000.vmdk"));
   }
