@@ -271,6 +271,50 @@ TEST(SettingsEdit, RemovalGivesEmptiedListsBackAsTheyWere) {
   }
 }
 
+// Controllers and attachments that lack what the walks read.
+TEST(SettingsEdit, ControllersAndAttachmentsMissingAnAttribute) {
+  const std::string sata = "      <StorageController name=\"SATA\" type=\"AHCI\" PortCount=\"2\"/>\n";
+  const std::wstring attach = L"storageattach 11111111-2222-4333-8444-555555555555 --storagectl ";
+  const std::wstring medium = L" --type hdd --medium \"C:\\VMs\\t\\KELVDrive000.vmdk\"";
+  const struct {
+    const char* what;
+    std::string machine;
+    std::vector<std::wstring> jobs;
+  } cases[] = {
+      {"attachments but no type: passed over",
+       Controllers("      <StorageController name=\"Odd\" PortCount=\"4\">\n"
+                   "        <AttachedDevice type=\"HardDisk\" port=\"0\" device=\"0\"/>\n      </StorageController>\n" + sata),
+       {attach + L"\"SATA\" --port 0 --device 0" + medium}},
+      {"PortCount 0: no room",
+       Controllers("      <StorageController name=\"None\" type=\"AHCI\" PortCount=\"0\"/>\n" + sata),
+       {attach + L"\"SATA\" --port 0 --device 0" + medium}},
+      {"attachments without port, device or type take no position",
+       Controllers("      <StorageController name=\"SATA\" type=\"AHCI\" PortCount=\"2\">\n"
+                   "        <AttachedDevice type=\"DVD\" device=\"0\"/>\n"
+                   "        <AttachedDevice type=\"DVD\" port=\"0\"/>\n"
+                   "        <AttachedDevice port=\"0\" device=\"0\"/>\n      </StorageController>\n"),
+       {attach + L"\"SATA\" --port 0 --device 0" + medium}},
+      {"a controller without a name is IDE; an attachment without port and device is at 0, 0",
+       "    <MediaRegistry>\n      <HardDisks>\n"
+       "        <HardDisk uuid=\"{3f2a1b0c-9d8e-4f7a-b6c5-d4e3f2a1b0c9}\" location=\"KELVDrive000.vmdk\" format=\"VMDK\" type=\"Normal\"/>\n"
+       "      </HardDisks>\n    </MediaRegistry>\n" +
+           Controllers("      <StorageController type=\"AHCI\" PortCount=\"2\">\n"
+                       "        <AttachedDevice type=\"HardDisk\">\n"
+                       "          <Image uuid=\"{3f2a1b0c-9d8e-4f7a-b6c5-d4e3f2a1b0c9}\"/>\n"
+                       "        </AttachedDevice>\n      </StorageController>\n"),
+       {attach + L"\"IDE\" --port 0 --device 0 --medium none",
+        L"closemedium disk 3f2a1b0c-9d8e-4f7a-b6c5-d4e3f2a1b0c9",
+        attach + L"\"IDE\" --port 0 --device 0" + medium}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Vm vm("t.vbox", MachineFile(c.machine));
+    const ApplyResult result = vm.Apply(1);
+    EXPECT_FALSE(result.failed) << std::string(result.reason.begin(), result.reason.end());
+    EXPECT_EQ(JobLines(result.jobs), c.jobs);
+  }
+}
+
 TEST(SettingsEdit, TheSameDriveAgainChangesNothing) {
   Vm vm("ide-dvd-1.12.vbox");
   ASSERT_TRUE(vm.Apply(1).changed);
