@@ -364,6 +364,58 @@ TEST(SettingsEdit, PreviousVersionKeptAsPrev) {
   }
 }
 
+// Windows cannot replace a read-only file: its attribute is cleared first. The settings file
+// is then a new file; the backup has the attributes it would have had.
+TEST(SettingsEdit, AReadOnlySettingsFileGetsItsDrives) {
+  constexpr std::uint32_t kReadOnly = 0x1, kHidden = 0x2, kArchive = 0x20;
+  const struct {
+    const char* what;
+    std::optional<std::uint32_t> older_backup;  // attributes of a -prev there before
+    std::uint32_t backup;                       // expected attributes of -prev
+  } cases[] = {
+      {"first backup", std::nullopt, kArchive | kReadOnly},
+      {"older backup", kHidden | kReadOnly, kHidden | kReadOnly},
+      {"older backup not read-only", kArchive, kArchive},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Vm vm("ide-dvd-1.12.vbox");
+    vm.room.files.SetAttributes(vm.path, kArchive | kReadOnly);
+    if (c.older_backup) {
+      vm.room.files.AddFile(vm.path + L"-prev", AsBytes("older"));
+      vm.room.files.SetAttributes(vm.path + L"-prev", *c.older_backup);
+    }
+    const ApplyResult applied = vm.Apply(1);
+    EXPECT_FALSE(applied.failed) << std::string(applied.reason.begin(), applied.reason.end());
+    EXPECT_TRUE(applied.changed);
+    ExpectGolden(vm.Current(), "golden/ide-dvd-1.12.applied.vbox");
+    EXPECT_EQ(vm.room.files.Attributes(vm.path), kArchive);
+    EXPECT_EQ(vm.room.files.Contents(vm.path + L"-prev"), vm.original);
+    EXPECT_EQ(vm.room.files.Attributes(vm.path + L"-prev"), c.backup);
+    EXPECT_TRUE(vm.room.files.ListFiles(vm.folder + L"*.tmp").empty());
+  }
+  {  // The removal too (the apply had nothing to change: the drive was there already).
+    Vm vm("earlier-start-1.16.vbox");
+    vm.room.files.SetAttributes(vm.path, kArchive | kReadOnly);
+    vm.room.files.AddFile(vm.folder + L"KELVDrive000.vmdk", AsBytes("x"));
+    const RemoveResult removed = vm.Remove();
+    EXPECT_TRUE(removed.ok) << std::string(removed.reason.begin(), removed.reason.end());
+    ExpectGolden(vm.Current(), "golden/earlier-start-1.16.removed.vbox");
+    EXPECT_EQ(vm.room.files.Attributes(vm.path), kArchive);
+    EXPECT_FALSE(vm.room.files.FileExists(vm.path + L"-prev"));
+  }
+  {  // A save that fails gives the file its attribute back.
+    Vm vm("ide-dvd-1.12.vbox");
+    vm.room.files.SetAttributes(vm.path, kArchive | kReadOnly);
+    vm.room.files.Fail(fakes::FsCall::MoveReplacing, 5, vm.path + L".new-1.tmp");
+    EXPECT_EQ(vm.Apply(1).outcome, ApplyOutcome::Leave);
+    EXPECT_EQ(vm.Current(), vm.original);
+    EXPECT_EQ(vm.room.files.Attributes(vm.path), kArchive | kReadOnly);
+    EXPECT_FALSE(vm.room.files.FileExists(vm.path + L"-prev"));
+    EXPECT_TRUE(vm.room.files.ListFiles(vm.folder + L"*.tmp").empty());
+  }
+}
+
 TEST(SettingsEdit, FailuresAskWhetherToGoOn) {
   const std::string disk = "        <AttachedDevice type=\"HardDisk\" port=\"0\" device=\"0\"/>\n";
   const struct {

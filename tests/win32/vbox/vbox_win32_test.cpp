@@ -93,5 +93,64 @@ TEST(Win32SettingsEdit, ApplyAndRemoveOnRealFiles) {
   ::RemoveDirectoryW(folder.c_str());
 }
 
+// Windows does not replace a read-only file (Wine does: the fake file system shows the refusal);
+// a settings file made read-only by hand still gets its drives, and the backup keeps the attribute.
+TEST(Win32SettingsEdit, AReadOnlySettingsFileGetsItsDrives) {
+  wchar_t temp[MAX_PATH];
+  ASSERT_GT(::GetTempPathW(MAX_PATH, temp), 0u);
+  const std::wstring folder = std::wstring(temp) + L"kelvane-vbox-ro-" + std::to_wstring(::GetCurrentProcessId()) + L"\\";
+  const std::wstring path = folder + L"Rescue.vbox";
+  Win32FileSystem files;
+  ASSERT_TRUE(files.MakeDirectory(folder.substr(0, folder.size() - 1)).ok());
+  const std::vector<std::uint8_t> original = Fixture("ide-dvd-1.12.vbox");
+  ASSERT_FALSE(original.empty());
+  {
+    FileOpenResult created = files.CreateForWriting(path);
+    ASSERT_TRUE(created.ok());
+    ASSERT_TRUE(created.file->Write(0, original).ok());
+  }
+  ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_NE(::GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+
+  fakes::FakeDiskRoom disks;
+  disks.AddDrive(1, {});
+  Win32Clock clock;
+  Win32GuidGenerator guids;
+  IdGenerator ids(guids, clock);
+  fakes::ScriptedUser user;
+  Language language;
+  Win32ErrorTexts error_texts;
+  Win32Locale locale;
+  const VBoxServices services{files, disks, clock, ids, user, language, error_texts, locale};
+  struct : VBoxManageJobs {
+    bool RunHardwareVirtJob(const VBoxManageJob&, std::wstring&) override { return true; }
+    bool RunJobList(std::span<const VBoxManageJob>, bool, std::wstring&) override { return true; }
+  } runner;
+  VMentry entry;
+  entry.PathToVM = path;
+  entry.VMID = L"5d1f0c2e-8a41-4b7c-9e3d-2f6a7b8c9d01";
+
+  const ApplyResult applied =
+      ApplyDrivesToVm(services, runner, {entry, DriveNumber(1), NoDrive, VmUpdateMethod::Direct, false, false});
+  EXPECT_FALSE(applied.failed) << std::string(applied.reason.begin(), applied.reason.end());
+  EXPECT_TRUE(applied.changed);
+  EXPECT_TRUE(user.boxes().empty());
+  EXPECT_NE(files.ReadFile(path, 1 << 20).bytes, original);
+  EXPECT_EQ(::GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_EQ(files.ReadFile(path + L"-prev", 1 << 20).bytes, original);
+  EXPECT_NE(::GetFileAttributesW((path + L"-prev").c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+
+  // Made read-only again while the VM ran: the removal goes through as well.
+  ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_TRUE(RemoveDrivesFromVm(services, runner, entry, VmUpdateMethod::Direct, true, applied.lists_before).ok);
+  EXPECT_EQ(files.ReadFile(path, 1 << 20).bytes, original);
+  EXPECT_EQ(files.ListFiles(folder + L"*.tmp").size(), 0u);
+
+  files.SetAttributes(path + L"-prev", FILE_ATTRIBUTE_NORMAL);
+  files.SetAttributes(path, FILE_ATTRIBUTE_NORMAL);
+  for (const std::wstring& name : files.ListFiles(folder + L"*")) files.RemoveFile(folder + name);
+  ::RemoveDirectoryW(folder.c_str());
+}
+
 }  // namespace
 }  // namespace kelvane::win32
