@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckDisk(files, file);
 
   const std::vector<std::uint8_t> after_apply = *files.Contents(kPath);
-  RemoveDrivesFromVm(services, runner, entry, method, applied.loaded);
+  RemoveDrivesFromVm(services, runner, entry, method, applied.loaded, applied.lists_before);
   CheckDisk(files, after_apply);
   if (files.open_handles() != 0 || disks.open_handles() != 0) std::abort();
   return 0;

@@ -79,6 +79,7 @@ class VirtualBoxStart {
 
     // Without any drive the VM starts as it is, whatever the lookup found.
     bool loaded = false;
+    ListsBefore lists_before;
     if (session.first != NoDrive || session.second != NoDrive) {
       if (!vm.ok) {
         if (AskCantAddDrives(vbox_, vm.reason) == ApplyOutcome::Leave) return;
@@ -89,6 +90,7 @@ class VirtualBoxStart {
              settings.ShowSecondDriveOption});
         if (applied.outcome == ApplyOutcome::Leave) return;
         loaded = applied.loaded;
+        lists_before = applied.lists_before;
       }
     }
 
@@ -101,7 +103,7 @@ class VirtualBoxStart {
     if (method == VmUpdateMethod::Direct) {
       if (!CloseVirtualBoxManager(watch_, list_) || !LetServiceEnd(method)) return;
     }
-    RemoveDrivesFromVm(vbox_, runner_, entry_, method, loaded);
+    RemoveDrivesFromVm(vbox_, runner_, entry_, method, loaded, lists_before);
   }
 
  private:

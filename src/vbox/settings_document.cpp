@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lang/lang_text.h"
+#include "vbox/settings_markup.h"
 #include "vbox/xml_text.h"
 
 namespace kelvane {
@@ -15,8 +16,7 @@ namespace {
 constexpr unsigned kParseFaithfully =
     (pugi::parse_full | pugi::parse_ws_pcdata | pugi::parse_fragment) &
     ~(pugi::parse_escapes | pugi::parse_eol | pugi::parse_wconv_attribute | pugi::parse_wnorm_attribute);
-constexpr unsigned kWriteFaithfully =
-    pugi::format_raw | pugi::format_no_escapes | pugi::format_no_declaration;
+constexpr unsigned kWriteText = pugi::format_raw | pugi::format_no_escapes | pugi::format_no_declaration;
 constexpr std::string_view kDefaultIndentStep = "  ";
 
 class ByteWriter : public pugi::xml_writer {
@@ -33,7 +33,8 @@ class ByteWriter : public pugi::xml_writer {
 
 bool HasByteOrderMark(std::span<const std::uint8_t> b) {
   return (b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) ||
-         (b.size() >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF)));
+         (b.size() >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) ||
+         (b.size() >= 4 && b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF);
 }
 
 bool IsWhiteSpaceText(pugi::xml_node node) {
@@ -70,24 +71,59 @@ std::wstring CheckTopLevel(const pugi::xml_document& document) {
   return {};
 }
 
-// A value written in single quotes may hold a double quote; written back in double quotes it
-// needs the reference instead. (A walker: documents may nest deeper than the stack allows.)
-class QuoteSafely : public pugi::xml_tree_walker {
+// A raw value between quotation marks, as the tree holds it: the file's own marks when they
+// can enclose it (they can unless the layout was not read), otherwise marks that can.
+std::string Enclosed(std::string_view raw, char quote) {
+  if (raw.find(quote) != std::string_view::npos) {
+    const char other = quote == '"' ? '\'' : '"';
+    quote = raw.find(other) == std::string_view::npos ? other : '"';
+  }
+  std::string enclosed(1, quote);
+  for (const char c : raw) enclosed += c == quote ? std::string("&quot;") : std::string(1, c);
+  enclosed += quote;
+  return enclosed;
+}
+
+// What the tree does not keep by itself: each attribute value's quotation marks go into the
+// value, and an element written as <X></X> gets an empty text so that it is written so again.
+class KeepLayout : public pugi::xml_tree_walker {
  public:
   bool for_each(pugi::xml_node& node) override {
-    Fix(node);
+    if (node.type() == pugi::node_element || node.type() == pugi::node_declaration) {
+      for (const pugi::xml_attribute a : node.attributes()) attributes_.push_back(a);
+    }
+    if (node.type() == pugi::node_element) elements_.push_back(node);
     return true;
   }
-  static void Fix(pugi::xml_node node) {
-    for (pugi::xml_attribute a : node.attributes()) {
-      const std::string_view value = a.value();
-      if (value.find('"') == std::string_view::npos) continue;
-      std::string fixed;
-      for (const char c : value) fixed += c == '"' ? std::string("&quot;") : std::string(1, c);
-      a.set_value(fixed.c_str());
+
+  // A layout that does not fit the tree (markup read otherwise than the parser did) is not
+  // used: values then get double quotes and empty elements "/>".
+  void Apply(const MarkupLayout& layout) {
+    const bool fits = layout.quotes.size() == attributes_.size() &&
+                      layout.start_and_end_tag.size() == elements_.size();
+    for (std::size_t i = 0; i < attributes_.size(); ++i) {
+      attributes_[i].set_value(Enclosed(attributes_[i].value(), fits ? layout.quotes[i] : '"').c_str());
+    }
+    if (!fits) return;
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+      if (layout.start_and_end_tag[i] && !elements_[i].first_child()) {
+        elements_[i].append_child(pugi::node_pcdata);
+      }
     }
   }
+
+ private:
+  std::vector<pugi::xml_attribute> attributes_;
+  std::vector<pugi::xml_node> elements_;
 };
+
+// The raw value inside the marks, and the marks.
+std::string_view RawValue(pugi::xml_attribute a) {
+  const std::string_view value = a.value();
+  return value.size() >= 2 ? value.substr(1, value.size() - 2) : std::string_view();
+}
+
+char QuoteOf(pugi::xml_attribute a) { return a.value()[0] == '\'' ? '\'' : '"'; }
 
 std::string_view PrefixOf(pugi::xml_node element) {
   const std::string_view name = element.name();
@@ -141,13 +177,6 @@ pugi::xml_node NewElement(pugi::xml_node parent, std::string_view name, pugi::xm
   return node;
 }
 
-bool OnlyWhiteSpaceChildren(pugi::xml_node parent) {
-  for (const pugi::xml_node child : parent.children()) {
-    if (!IsWhiteSpaceText(child)) return false;
-  }
-  return true;
-}
-
 void RemoveAllChildren(pugi::xml_node parent) {
   while (pugi::xml_node child = parent.first_child()) parent.remove_child(child);
 }
@@ -170,17 +199,26 @@ SettingsDocument::LoadResult SettingsDocument::Load(std::span<const std::uint8_t
   }
   doc->encoding_ = parsed.encoding;
   doc->byte_order_mark_ = HasByteOrderMark(bytes);
-  QuoteSafely walker;
-  doc->document_.traverse(walker);
+  const std::optional<MarkupLayout> layout = ReadMarkupLayout(bytes, parsed.encoding);
+  if (!layout) {
+    result.error = L"Markup cut short, or text after a NUL character";
+    return result;
+  }
+  KeepLayout keep;
+  doc->document_.traverse(keep);
+  keep.Apply(*layout);
   result.document = std::move(doc);
   return result;
 }
 
 std::vector<std::uint8_t> SettingsDocument::Save() const {
+  // The text goes back into the file's encoding through the library's own conversion.
+  pugi::xml_document carrier;
+  carrier.append_child(pugi::node_pcdata).set_value(WriteMarkup(document_).c_str());
   std::vector<std::uint8_t> bytes;
   ByteWriter writer(bytes);
-  const unsigned flags = kWriteFaithfully | (byte_order_mark_ ? pugi::format_write_bom : 0u);
-  document_.save(writer, "", flags, encoding_);
+  const unsigned flags = kWriteText | (byte_order_mark_ ? pugi::format_write_bom : 0u);
+  carrier.save(writer, "", flags, encoding_);
   return bytes;
 }
 
@@ -231,7 +269,7 @@ std::string_view LocalName(pugi::xml_node element) {
 
 std::optional<std::wstring> AttributeValue(pugi::xml_node element, std::string_view name) {
   for (const pugi::xml_attribute a : element.attributes()) {
-    if (name == a.name()) return DecodeRawAttribute(a.value());
+    if (name == a.name()) return DecodeRawAttribute(RawValue(a));
   }
   return std::nullopt;
 }
@@ -241,14 +279,14 @@ bool HasAttribute(pugi::xml_node element, std::string_view name) {
 }
 
 void SetAttributeValue(pugi::xml_node element, std::string_view name, std::wstring_view value) {
-  const std::string raw = EncodeRawAttribute(value);
   for (pugi::xml_attribute a : element.attributes()) {
     if (name == a.name()) {
-      a.set_value(raw.c_str());
+      const char quote = QuoteOf(a);
+      a.set_value(Enclosed(EncodeRawAttribute(value, quote), quote).c_str());
       return;
     }
   }
-  element.append_attribute(std::string(name).c_str()).set_value(raw.c_str());
+  element.append_attribute(std::string(name).c_str()).set_value(Enclosed(EncodeRawAttribute(value), '"').c_str());
 }
 
 pugi::xml_node AppendChildElement(pugi::xml_node parent, std::string_view name) {
@@ -260,7 +298,7 @@ pugi::xml_node AppendChildElement(pugi::xml_node parent, std::string_view name) 
     if (space) parent.insert_child_before(pugi::node_pcdata, node).set_value(space.value());
     return node;
   }
-  if (OnlyWhiteSpaceChildren(parent)) RemoveAllChildren(parent);
+  if (HoldsOnlyWhiteSpace(parent)) RemoveAllChildren(parent);
   const bool empty = !parent.first_child();
   const pugi::xml_node node = NewElement(parent, name, pugi::xml_node());
   const pugi::xml_node outer = LeadingSpace(parent);
@@ -286,7 +324,27 @@ void RemoveElement(pugi::xml_node element) {
   pugi::xml_node parent = element.parent();
   if (const pugi::xml_node space = LeadingSpace(element)) parent.remove_child(space);
   parent.remove_child(element);
-  if (OnlyWhiteSpaceChildren(parent)) RemoveAllChildren(parent);
+  if (HoldsOnlyWhiteSpace(parent)) RemoveAllChildren(parent);
+}
+
+bool HoldsOnlyWhiteSpace(pugi::xml_node element) {
+  for (const pugi::xml_node child : element.children()) {
+    if (!IsWhiteSpaceText(child)) return false;
+  }
+  return true;
+}
+
+std::optional<std::string> WhiteSpaceContent(pugi::xml_node element) {
+  if (!element.first_child()) return std::nullopt;
+  std::string text;
+  for (const pugi::xml_node child : element.children()) text += child.value();
+  return text;
+}
+
+void SetWhiteSpaceContent(pugi::xml_node element, const std::optional<std::string>& text) {
+  if (!HoldsOnlyWhiteSpace(element)) return;
+  RemoveAllChildren(element);
+  if (text) element.append_child(pugi::node_pcdata).set_value(text->c_str());
 }
 
 bool DocumentsDiffer(pugi::xml_node a, pugi::xml_node b) {

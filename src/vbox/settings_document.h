@@ -73,6 +73,14 @@ pugi::xml_node InsertChildElement(pugi::xml_node parent, std::string_view name, 
 // its remaining white space, so that it is written as an empty element again.
 void RemoveElement(pugi::xml_node element);
 
+// Whether the element holds nothing but white-space text (or nothing at all).
+bool HoldsOnlyWhiteSpace(pugi::xml_node element);
+// For an element that holds only white space: that text (perhaps none, written <X></X>), or
+// nullopt when it holds no node at all (written <X/>).
+std::optional<std::string> WhiteSpaceContent(pugi::xml_node element);
+// Gives an element that holds only white space this content (nullopt: none, written <X/>).
+void SetWhiteSpaceContent(pugi::xml_node element, const std::optional<std::string>& text);
+
 // Position-by-position comparison: the elements differ in their number of attributes, an
 // attribute value at the same position, their number of child nodes, or a pair of children at
 // the same position by the same test. Names and text are not compared.

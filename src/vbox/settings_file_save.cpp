@@ -3,12 +3,10 @@
 #include "platform/file_system.h"
 
 namespace kelvane {
+namespace {
 
-AtomicSaveResult SaveSettingsFile(FileSystem& files, const std::wstring& path,
-                                  std::span<const std::uint8_t> bytes, bool keep_previous) {
-  AtomicSaveOptions options{.backup_path = std::nullopt, .write_through = true};
-  if (!keep_previous) return SaveFileAtomically(files, path, bytes, options);
-
+AtomicSaveResult SaveKeepingPrevious(FileSystem& files, const std::wstring& path,
+                                     std::span<const std::uint8_t> bytes, AtomicSaveOptions options) {
   const std::wstring previous = path + L"-prev";
   options.backup_path = previous;
   const FileAttributesResult old_backup = files.GetAttributes(previous);
@@ -24,6 +22,23 @@ AtomicSaveResult SaveSettingsFile(FileSystem& files, const std::wstring& path,
     const FileAttributesResult now = files.GetAttributes(previous);
     if (now.ok()) files.SetAttributes(previous, now.attributes | kFileAttributeReadOnly);
   }
+  return saved;
+}
+
+}  // namespace
+
+AtomicSaveResult SaveSettingsFile(FileSystem& files, const std::wstring& path,
+                                  std::span<const std::uint8_t> bytes, bool keep_previous) {
+  const AtomicSaveOptions options{.backup_path = std::nullopt, .write_through = true};
+  // Windows does not replace a read-only file. The attribute is cleared before the previous
+  // version is copied aside, so that the copy can be moved and removed like any other; the new
+  // file is a new file, without it; a save that fails gives it back.
+  const FileAttributesResult current = files.GetAttributes(path);
+  const bool read_only = current.ok() && (current.attributes & kFileAttributeReadOnly) != 0;
+  if (read_only) files.SetAttributes(path, current.attributes & ~kFileAttributeReadOnly);
+  const AtomicSaveResult saved = keep_previous ? SaveKeepingPrevious(files, path, bytes, options)
+                                               : SaveFileAtomically(files, path, bytes, options);
+  if (read_only && !saved.ok()) files.SetAttributes(path, current.attributes);
   return saved;
 }
 

@@ -210,7 +210,38 @@ void WriteHardwareVirtState(pugi::xml_node machine, bool state) {
   SetAttributeValue(target, "enabled", state ? L"true" : L"false");
 }
 
+// --- Lists as they were ---
+
+std::optional<ListBefore> FormBefore(pugi::xml_node list) {
+  if (!list) return ListBefore{ListBefore::Form::Missing, {}};
+  if (!HoldsOnlyWhiteSpace(list)) return std::nullopt;
+  const std::optional<std::string> text = WhiteSpaceContent(list);
+  if (!text) return ListBefore{ListBefore::Form::EmptyTag, {}};
+  return ListBefore{ListBefore::Form::Text, *text};
+}
+
+void GiveBack(pugi::xml_node list, const ListBefore& before) {
+  SetWhiteSpaceContent(list, before.form == ListBefore::Form::Text ? std::optional(before.text) : std::nullopt);
+}
+
 }  // namespace
+
+ListsBefore NoteListsBefore(const SettingsDocument& document) {
+  ListsBefore before;
+  const pugi::xml_node machine = ChildElement(document.TopLevel("VirtualBox"), "Machine");
+  if (!machine) return before;
+  const pugi::xml_node media = ChildElement(machine, "MediaRegistry");
+  before.media_registry = FormBefore(media);
+  before.hard_disks = FormBefore(ChildElement(media, "HardDisks"));
+  for (const pugi::xml_node list : StorageControllerLists(machine)) {
+    for (const pugi::xml_node controller : ChildElements(list)) {
+      if (const std::optional<ListBefore> form = FormBefore(controller)) {
+        before.controllers.emplace_back(AttributeValue(controller, "name").value_or(L""), *form);
+      }
+    }
+  }
+  return before;
+}
 
 FirstPassResult RemoveEarlierDescriptors(SettingsDocument& document, const VMentry& entry,
                                          const Language& language) {
@@ -243,6 +274,7 @@ FirstPassResult RemoveEarlierDescriptors(SettingsDocument& document, const VMent
       r.jobs.push_back({{Plain(L"closemedium"), Plain(L"disk"), Plain(uuid)},
                         MainText(language, main_text::kRemoveDriveOp)});
     }
+    if (!r.removed.empty() && HoldsOnlyWhiteSpace(disks)) r.emptied.push_back(disks);
     for (const pugi::xml_node disk : ChildElements(disks)) {
       if (const auto uuid = AttributeValue(disk, "uuid")) r.registered_uuids.push_back(WithoutBraces(*uuid));
     }
@@ -251,6 +283,7 @@ FirstPassResult RemoveEarlierDescriptors(SettingsDocument& document, const VMent
     for (const pugi::xml_node list : StorageControllerLists(machine)) {
       for (const pugi::xml_node controller : ChildElements(list)) {
         const std::wstring name = AttributeValue(controller, "name").value_or(L"IDE");
+        bool detached = false;
         std::vector<pugi::xml_node> attached = ChildElements(controller);
         for (auto it = attached.rbegin(); it != attached.rend(); ++it) {
           const pugi::xml_node device = *it;
@@ -265,12 +298,14 @@ FirstPassResult RemoveEarlierDescriptors(SettingsDocument& document, const VMent
           const std::wstring port = AttributeValue(device, "port").value_or(L"0");
           const std::wstring number = AttributeValue(device, "device").value_or(L"0");
           RemoveElement(device);
+          detached = true;
           r.jobs.insert(r.jobs.begin(),
                         VBoxManageJob{{Plain(L"storageattach"), Plain(entry.VMID), Plain(L"--storagectl"),
                                        Quoted(name), Plain(L"--port"), Plain(port), Plain(L"--device"),
                                        Plain(number), Plain(L"--medium"), Plain(L"none")},
                                       MainText(language, main_text::kDetachDriveOp)});
         }
+        if (detached && HoldsOnlyWhiteSpace(controller)) r.emptied.push_back(controller);
       }
     }
   }
@@ -278,17 +313,40 @@ FirstPassResult RemoveEarlierDescriptors(SettingsDocument& document, const VMent
   return r;
 }
 
-void RemoveEmptiedMediaLists(SettingsDocument& document) {
+void GiveBackEmptiedLists(SettingsDocument& document, const std::vector<pugi::xml_node>& emptied,
+                          const ListsBefore& before) {
   const pugi::xml_node machine = ChildElement(document.TopLevel("VirtualBox"), "Machine");
   const pugi::xml_node media = ChildElement(machine, "MediaRegistry");
   const pugi::xml_node disks = ChildElement(media, "HardDisks");
-  if (!disks || HasChildElements(disks)) return;
-  // Files that write every list, empty ones too, keep theirs.
-  for (const pugi::xml_node list : ChildElements(media)) {
-    if (list != disks && !HasChildElements(list)) return;
+  bool disks_emptied = false;
+  for (const pugi::xml_node list : emptied) {
+    if (list == disks) {
+      disks_emptied = true;
+      continue;
+    }
+    const std::wstring name = AttributeValue(list, "name").value_or(L"");
+    const auto known = std::find_if(before.controllers.begin(), before.controllers.end(),
+                                    [&](const auto& controller) { return controller.first == name; });
+    if (known != before.controllers.end()) GiveBack(list, known->second);
+  }
+  if (!disks_emptied) return;
+  if (before.hard_disks && before.hard_disks->form != ListBefore::Form::Missing) {
+    GiveBack(disks, *before.hard_disks);
+    return;
+  }
+  if (!before.hard_disks) {
+    // Files that write every list, empty ones too, keep theirs.
+    for (const pugi::xml_node list : ChildElements(media)) {
+      if (list != disks && !HasChildElements(list)) return;
+    }
   }
   RemoveElement(disks);
-  if (!HasChildElements(media)) RemoveElement(media);
+  if (!HoldsOnlyWhiteSpace(media)) return;
+  if (before.media_registry && before.media_registry->form != ListBefore::Form::Missing) {
+    GiveBack(media, *before.media_registry);
+  } else {
+    RemoveElement(media);
+  }
 }
 
 bool ReadHardwareVirtState(const SettingsDocument& document) {

@@ -91,6 +91,7 @@ ApplyResult ApplyDrivesToVm(const VBoxServices& s, VBoxManageJobs& runner,
   if (!loaded.document) return AskAfterFailure(s, std::move(result), loaded.reason);
   SettingsDocument& document = *loaded.document;
   result.loaded = true;
+  result.lists_before = NoteListsBefore(document);
   const std::unique_ptr<SettingsDocument> copy = document.Clone();
 
   FirstPassResult first = RemoveEarlierDescriptors(document, entry, s.language);
@@ -152,7 +153,8 @@ ApplyResult ApplyDrivesToVm(const VBoxServices& s, VBoxManageJobs& runner,
 }
 
 RemoveResult RemoveDrivesFromVm(const VBoxServices& s, VBoxManageJobs& runner,
-                                const VMentry& entry, VmUpdateMethod method, bool loaded_at_start) {
+                                const VMentry& entry, VmUpdateMethod method, bool loaded_at_start,
+                                const ListsBefore& lists_before) {
   RemoveResult result;
   const std::wstring path = entry.PathToVM;
   std::wstring reason = MainText(s.language, main_text::kUnknownError);
@@ -178,7 +180,7 @@ RemoveResult RemoveDrivesFromVm(const VBoxServices& s, VBoxManageJobs& runner,
     if (!first.ok) return fail(first.reason);
     result.jobs = std::move(first.jobs);
     result.removed = std::move(first.removed);
-    if (!result.removed.empty()) RemoveEmptiedMediaLists(document);
+    if (!result.removed.empty()) GiveBackEmptiedLists(document, first.emptied, lists_before);
   }
 
   // Nothing taken out: nothing is written and no job runs.

@@ -9,6 +9,7 @@
 #include "platform/disk.h"
 #include "store/vm_entry.h"
 #include "vbox/descriptors.h"
+#include "vbox/settings_passes.h"
 #include "vbox/vbox_services.h"
 #include "vbox/vboxmanage_job.h"
 
@@ -31,6 +32,7 @@ enum class ApplyOutcome {
 struct ApplyResult {
   ApplyOutcome outcome = ApplyOutcome::Launch;
   bool loaded = false;       // the settings file loaded (what the removal after the VM relies on)
+  ListsBefore lists_before;  // when loaded: what the removal needs to give the file back as it was
   bool saved_state = false;  // the VM was in a saved state and starts unchanged
   bool failed = false;       // CantAddDrives was asked with `reason`
   std::wstring reason;
@@ -58,8 +60,10 @@ struct RemoveResult {
 };
 
 // The removal after the VM has ended. `loaded_at_start`: the settings file loaded when the
-// drives were applied (otherwise nothing is taken out).
+// drives were applied (otherwise nothing is taken out); `lists_before`: what that apply noted
+// (empty when not known).
 RemoveResult RemoveDrivesFromVm(const VBoxServices& services, VBoxManageJobs& runner,
-                                const VMentry& entry, VmUpdateMethod method, bool loaded_at_start);
+                                const VMentry& entry, VmUpdateMethod method, bool loaded_at_start,
+                                const ListsBefore& lists_before);
 
 }  // namespace kelvane

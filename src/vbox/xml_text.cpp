@@ -109,16 +109,17 @@ std::wstring DecodeRawAttribute(std::string_view raw) {
   return Utf8ToUtf16(utf8);
 }
 
-std::string EncodeRawAttribute(std::wstring_view value) {
+std::string EncodeRawAttribute(std::wstring_view value, char quote) {
   std::string out;
   for (const char c : Utf16ToUtf8(value)) {
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
       default:
-        if (static_cast<unsigned char>(c) < 0x20) {
+        if (c == quote) {
+          out += c == '"' ? "&quot;" : "&apos;";
+        } else if (static_cast<unsigned char>(c) < 0x20) {
           out += "&#" + std::to_string(static_cast<int>(c)) + ";";
         } else {
           out += c;

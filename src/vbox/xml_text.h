@@ -12,8 +12,8 @@ std::string Utf16ToUtf8(std::wstring_view text);
 // not yet replaced): references replaced, white space normalised as an XML reader does it.
 std::wstring DecodeRawAttribute(std::string_view raw);
 
-// A value written into an attribute as the file stores it: "&", "<", ">", the double quote
-// and control characters as references.
-std::string EncodeRawAttribute(std::wstring_view value);
+// A value written into an attribute as the file stores it between `quote` marks ('"' or '\''):
+// "&", "<", ">", that quotation mark and control characters as references.
+std::string EncodeRawAttribute(std::wstring_view value, char quote = '"');
 
 }  // namespace kelvane

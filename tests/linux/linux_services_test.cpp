@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -123,6 +124,29 @@ TEST(LinuxFileSystemTest, UnixPathsBackslashJoinsAndTheAtomicSave) {
   // Drive Z: stands for "/" only in the Wine form.
   EXPECT_FALSE(files.FileExists(WindowsPathOf(tree.root() + "/data/kelvane.vml")));
   EXPECT_TRUE(LinuxFileSystem(PathForm::WineDriveZ).FileExists(WindowsPathOf(tree.root() + "/data/kelvane.vml")));
+}
+
+// Windows' read-only attribute is the owner's write permission; the other attributes are
+// nominal (every file has the archive attribute).
+TEST(LinuxFileSystemTest, ReadOnlyIsTheOwnersWritePermission) {
+  testing::FakeLinuxTree tree;
+  LinuxFileSystem files;
+  const std::wstring folder(tree.root().begin(), tree.root().end());
+  const std::wstring path = folder + L"/VM.vbox";
+  ASSERT_TRUE(SaveFileAtomically(files, path, std::vector<std::uint8_t>{'x'}).ok());
+  const std::string unix_path = tree.root() + "/VM.vbox";
+  ASSERT_EQ(::chmod(unix_path.c_str(), 0664), 0);
+  EXPECT_EQ(files.GetAttributes(path).attributes, 0x20u);
+  ASSERT_TRUE(files.SetAttributes(path, 0x20 | kFileAttributeReadOnly).ok());
+  struct stat st{};
+  ASSERT_EQ(::stat(unix_path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  EXPECT_EQ(files.GetAttributes(path).attributes, 0x20u | kFileAttributeReadOnly);
+  ASSERT_TRUE(files.SetAttributes(path, kFileAttributeNormal).ok());
+  ASSERT_EQ(::stat(unix_path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  EXPECT_EQ(files.GetAttributes(folder).attributes, 0x10u);  // a folder
+  EXPECT_EQ(files.GetAttributes(folder + L"/missing").error, 2u);
 }
 
 // A Unix socket that accepts connections while the object lives.

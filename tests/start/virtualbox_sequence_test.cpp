@@ -178,6 +178,17 @@ TEST_F(VirtualBoxStartTest, TheDrivesAreInTheVmWhileItRunsAndOutAfterwards) {
   EXPECT_TRUE(data.settings.StartMessageShowed);
 }
 
+// What the apply noted about the lists reaches the removal: a file laid out by hand (empty lists
+// written <X></X>, single quotes) comes back byte for byte.
+TEST_F(VirtualBoxStartTest, AFileLaidOutByHandComesBackAsItWas) {
+  original = Fixture("hand-quoted-1.16.vbox");
+  files.AddFile(kVmPath, original);
+  Start();
+  EXPECT_TRUE(Holds(file_during_vm, "location=\"KELVDrive000.vmdk\""));
+  EXPECT_EQ(Current(), original);
+  EXPECT_TRUE(user.boxes().empty());
+}
+
 TEST_F(VirtualBoxStartTest, TheInformationComesOnceUnlessItsBoxIsUnticked) {
   settings.StartMessageShowed = false;
   Start();

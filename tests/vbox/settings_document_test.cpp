@@ -10,7 +10,8 @@ const char* const kFixtures[] = {
     "ide-dvd-1.12.vbox",     "no-controllers-1.13.vbox", "sata-disk-1.14.vbox",
     "differencing-1.14.vbox", "empty-controller-1.15.vbox", "saved-state-1.15.vbox",
     "no-media-1.16.vbox",    "earlier-start-1.16.vbox",  "dvd-only-1.17.vbox",
-    "two-controllers-1.18.vbox", "platform-1.20.vbox",
+    "two-controllers-1.18.vbox", "platform-1.20.vbox",       "hand-quoted-1.16.vbox",
+    "empty-registry-1.16.vbox",  "empty-disks-1.15.vbox",
 };
 
 std::unique_ptr<SettingsDocument> Load(const std::string& text) {
@@ -33,35 +34,50 @@ TEST(SettingsDocument, WrittenBackByteForByte) {
   // What a hand-edited or foreign-written file may hold is kept as well.
   const std::string unusual =
       "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?>\r\n<!-- note -->\r\n"
+      "<!DOCTYPE VirtualBox [ <!ENTITY e \"x'y\"> <!-- ] ' --> ]>\r\n"
       "<VirtualBox xmlns=\"http://www.virtualbox.org/\" version='1.16-windows'>\r\n"
       "\t<Machine name='say \"hi\"' OSType=\"Other\" note=\"a &gt; b &#10; &apos;c&apos; &#x20AC; \xE2\x82\xAC\">\r\n"
       "\t\t<Description><![CDATA[<raw>]]> &amp; text</Description>\r\n"
       "\t\t<?app data?>\r\n"
+      "\t\t<Hardware></Hardware><Groups a='>'></Groups><Empty b=\"\"/><Next/>\r\n"
       "\t</Machine>\r\n</VirtualBox>\r\n";
   const auto document = Load(unusual);
-  // Only the quotation marks change: values are written in double quotes.
-  EXPECT_EQ(Saved(*document),
-            "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- note -->\r\n"
-            "<VirtualBox xmlns=\"http://www.virtualbox.org/\" version=\"1.16-windows\">\r\n"
-            "\t<Machine name=\"say &quot;hi&quot;\" OSType=\"Other\" note=\"a &gt; b &#10; &apos;c&apos; &#x20AC; \xE2\x82\xAC\">\r\n"
-            "\t\t<Description><![CDATA[<raw>]]> &amp; text</Description>\r\n"
-            "\t\t<?app data?>\r\n"
-            "\t</Machine>\r\n</VirtualBox>\r\n");
+  EXPECT_EQ(Saved(*document), unusual);
   const pugi::xml_node machine = ChildElement(document->TopLevel("VirtualBox"), "Machine");
   EXPECT_EQ(AttributeValue(machine, "name"), L"say \"hi\"");
   EXPECT_EQ(AttributeValue(machine, "note"), L"a > b \n 'c' \u20AC \u20AC");
+  EXPECT_EQ(AttributeValue(ChildElement(machine, "Groups"), "a"), L">");
+  // A value set keeps its attribute's quotation marks.
+  SetAttributeValue(machine, "name", L"it's \"new\"");
+  SetAttributeValue(machine, "OSType", L"it's \"new\"");
+  SetAttributeValue(ChildElement(machine, "Hardware"), "added", L"'");
+  const std::string changed = Saved(*document);
+  EXPECT_NE(changed.find("<Machine name='it&apos;s \"new\"' OSType=\"it's &quot;new&quot;\""), std::string::npos)
+      << changed;
+  EXPECT_NE(changed.find("<Hardware added=\"'\"></Hardware>"), std::string::npos) << changed;
+  EXPECT_EQ(AttributeValue(machine, "name"), L"it's \"new\"");
+  EXPECT_EQ(AttributeValue(machine, "OSType"), L"it's \"new\"");
 }
 
-TEST(SettingsDocument, UtfSixteenStaysUtfSixteen) {
-  const std::string text = "<VirtualBox version=\"1.16\"><Machine name=\"x\"/></VirtualBox>\n";
-  std::vector<std::uint8_t> bytes{0xFF, 0xFE};
-  for (const char c : text) {
-    bytes.push_back(static_cast<std::uint8_t>(c));
-    bytes.push_back(0);
+TEST(SettingsDocument, OtherEncodingsStayAsTheyWere) {
+  const std::u32string text = U"\uFEFF<VirtualBox version='1.16'><Machine name=\"x\"></Machine></VirtualBox>\n";
+  const struct {
+    std::size_t unit;
+    bool big_endian;
+  } encodings[] = {{2, false}, {2, true}, {4, false}, {4, true}};
+  for (const auto& e : encodings) {
+    SCOPED_TRACE(std::to_string(e.unit * 8) + (e.big_endian ? " BE" : " LE"));
+    std::vector<std::uint8_t> bytes;
+    for (const char32_t c : text) {
+      for (std::size_t k = 0; k < e.unit; ++k) {
+        const std::size_t shift = 8 * (e.big_endian ? e.unit - 1 - k : k);
+        bytes.push_back(static_cast<std::uint8_t>(c >> shift));
+      }
+    }
+    const auto loaded = SettingsDocument::Load(bytes);
+    ASSERT_TRUE(loaded.document);
+    EXPECT_EQ(loaded.document->Save(), bytes);
   }
-  const auto loaded = SettingsDocument::Load(bytes);
-  ASSERT_TRUE(loaded.document);
-  EXPECT_EQ(loaded.document->Save(), bytes);
 }
 
 TEST(SettingsDocument, WhatIsNotOneDocumentDoesNotLoad) {
@@ -71,6 +87,8 @@ TEST(SettingsDocument, WhatIsNotOneDocumentDoesNotLoad) {
     EXPECT_FALSE(loaded.document) << text;
     EXPECT_FALSE(loaded.error.empty()) << text;
   }
+  // The parser stops at a NUL; what follows it would be lost.
+  EXPECT_FALSE(SettingsDocument::Load(AsBytes(std::string("<a x='1'/>\0<b/>", 15))).document);
 }
 
 TEST(SettingsDocument, AddedElementsFollowTheirSiblingsAndLeaveNoTrace) {

@@ -18,6 +18,7 @@ struct Vm {
   std::wstring path;
   std::vector<std::uint8_t> original;
   VMentry entry;
+  ListsBefore lists_before;
 
   explicit Vm(const std::string& fixture_name) : Vm(fixture_name, ReadTestFile("fixtures/" + fixture_name)) {}
   // A VM whose settings file holds `bytes`.
@@ -46,12 +47,15 @@ struct Vm {
   ApplyResult Apply(int drives, VmUpdateMethod method = VmUpdateMethod::Direct,
                     CpuVirtualization cpu = CpuVirtualization::Unchanged) {
     entry.EnableCPUVirtualization = cpu;
-    return ApplyDrivesToVm(room.services, room.runner,
-                           {entry, DriveNumber(1), drives > 1 ? DriveNumber(2) : NoDrive, method,
-                            cpu != CpuVirtualization::Unchanged, drives > 1});
+    ApplyResult result = ApplyDrivesToVm(room.services, room.runner,
+                                         {entry, DriveNumber(1), drives > 1 ? DriveNumber(2) : NoDrive, method,
+                                          cpu != CpuVirtualization::Unchanged, drives > 1});
+    lists_before = result.lists_before;
+    return result;
   }
+  // The removal after the VM, knowing what the last Apply noted.
   RemoveResult Remove(VmUpdateMethod method = VmUpdateMethod::Direct, bool loaded = true) {
-    return RemoveDrivesFromVm(room.services, room.runner, entry, method, loaded);
+    return RemoveDrivesFromVm(room.services, room.runner, entry, method, loaded, lists_before);
   }
   std::vector<std::uint8_t> Current() const { return *room.files.Contents(path); }
   std::vector<std::wstring> Boxes() const {
@@ -156,6 +160,19 @@ const FixtureCase kFixtureCases[] = {
      ApplyOutcome::Launch, {L"It seems this VM won't be able to boot from the drive"},
      {L"storageattach f0e1d2c3-b4a5-4697-8879-6a5b4c3d2e1f --storagectl \"SATA\" --port 1 --device 0 --type hdd --medium \"C:\\VMs\\platform-1.20\\KELVDrive000.vmdk\""},
      "golden/platform-1.20.applied.vbox", "golden/platform-1.20.removed.vbox"},
+    // Files laid out by hand come back as they were: quotation marks, <X></X>, empty lists.
+    {"hand-quoted-1.16.vbox", 1, VmUpdateMethod::Direct, CpuVirtualization::Unchanged, {},
+     ApplyOutcome::Launch, {},
+     {L"storageattach 7a9c1e3b-5d2f-4b8a-9c6e-1f3a5b7c9d0e --storagectl \"SATA\" --port 0 --device 0 --type hdd --medium \"C:\\VMs\\hand-quoted-1.16\\KELVDrive000.vmdk\""},
+     "golden/hand-quoted-1.16.applied.vbox", nullptr},
+    {"empty-registry-1.16.vbox", 1, VmUpdateMethod::Direct, CpuVirtualization::Unchanged, {},
+     ApplyOutcome::Launch, {},
+     {L"storageattach 4d6f8a0c-2e4b-4c6d-8e0f-a2c4e6f8a0b2 --storagectl \"IDE\" --port 0 --device 0 --type hdd --medium \"C:\\VMs\\empty-registry-1.16\\KELVDrive000.vmdk\""},
+     "golden/empty-registry-1.16.applied.vbox", nullptr},
+    {"empty-disks-1.15.vbox", 1, VmUpdateMethod::Direct, CpuVirtualization::Unchanged, {},
+     ApplyOutcome::Launch, {},
+     {L"storageattach 9e1b3d5f-7a2c-4e6b-8d0f-3a5c7e9b1d4f --storagectl \"NVMe\" --port 0 --device 0 --type hdd --medium \"C:\\VMs\\empty-disks-1.15\\KELVDrive000.vmdk\""},
+     "golden/empty-disks-1.15.applied.vbox", nullptr},
 };
 
 TEST(SettingsEdit, FixturesThroughApplyAndRemove) {
@@ -217,6 +234,87 @@ std::string Controllers(const std::string& controllers) {
          controllers + "    </StorageControllers>\n";
 }
 
+TEST(SettingsEdit, RemovalGivesEmptiedListsBackAsTheyWere) {
+  const std::string sata = Controllers("      <StorageController name=\"SATA\" type=\"AHCI\" PortCount=\"2\"/>\n");
+  const struct {
+    const char* what;
+    std::string machine;
+    std::optional<std::string> unknown;  // after a removal that was not told how the lists stood
+  } cases[] = {
+      {"a comment in HardDisks",
+       "    <MediaRegistry>\n      <HardDisks><!-- mine --></HardDisks>\n    </MediaRegistry>\n" + sata,
+       std::nullopt},
+      {"HardDisks written <X></X> among other empty lists",
+       "    <MediaRegistry>\n      <HardDisks></HardDisks>\n      <DVDImages/>\n    </MediaRegistry>\n" + sata,
+       "    <MediaRegistry>\n      <HardDisks/>\n      <DVDImages/>\n    </MediaRegistry>\n" + sata},
+      {"MediaRegistry with only white space",
+       "    <MediaRegistry>\n    </MediaRegistry>\n" + sata, sata},
+      {"a controller with only white space",
+       Controllers("      <StorageController name=\"SATA\" type=\"AHCI\" PortCount=\"2\">\n"
+                   "      </StorageController>\n"),
+       sata},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Vm vm("t.vbox", MachineFile(c.machine));
+    ASSERT_TRUE(vm.Apply(1).changed);
+    EXPECT_EQ(SchemaErrors(vm.Current(), "lists.vbox"), "");
+    const std::vector<std::uint8_t> applied = vm.Current();
+    EXPECT_TRUE(vm.Remove().ok);
+    EXPECT_EQ(AsText(vm.Current()), AsText(vm.original));
+    // The same removal without what the apply noted.
+    vm.room.files.AddFile(vm.path, applied);
+    vm.room.files.AddFile(vm.folder + L"KELVDrive000.vmdk", AsBytes("x"));
+    vm.lists_before = {};
+    EXPECT_TRUE(vm.Remove().ok);
+    EXPECT_EQ(AsText(vm.Current()), AsText(MachineFile(c.unknown.value_or(c.machine))));
+  }
+}
+
+// Controllers and attachments that lack what the walks read.
+TEST(SettingsEdit, ControllersAndAttachmentsMissingAnAttribute) {
+  const std::string sata = "      <StorageController name=\"SATA\" type=\"AHCI\" PortCount=\"2\"/>\n";
+  const std::wstring attach = L"storageattach 11111111-2222-4333-8444-555555555555 --storagectl ";
+  const std::wstring medium = L" --type hdd --medium \"C:\\VMs\\t\\KELVDrive000.vmdk\"";
+  const struct {
+    const char* what;
+    std::string machine;
+    std::vector<std::wstring> jobs;
+  } cases[] = {
+      {"attachments but no type: passed over",
+       Controllers("      <StorageController name=\"Odd\" PortCount=\"4\">\n"
+                   "        <AttachedDevice type=\"HardDisk\" port=\"0\" device=\"0\"/>\n      </StorageController>\n" + sata),
+       {attach + L"\"SATA\" --port 0 --device 0" + medium}},
+      {"PortCount 0: no room",
+       Controllers("      <StorageController name=\"None\" type=\"AHCI\" PortCount=\"0\"/>\n" + sata),
+       {attach + L"\"SATA\" --port 0 --device 0" + medium}},
+      {"attachments without port, device or type take no position",
+       Controllers("      <StorageController name=\"SATA\" type=\"AHCI\" PortCount=\"2\">\n"
+                   "        <AttachedDevice type=\"DVD\" device=\"0\"/>\n"
+                   "        <AttachedDevice type=\"DVD\" port=\"0\"/>\n"
+                   "        <AttachedDevice port=\"0\" device=\"0\"/>\n      </StorageController>\n"),
+       {attach + L"\"SATA\" --port 0 --device 0" + medium}},
+      {"a controller without a name is IDE; an attachment without port and device is at 0, 0",
+       "    <MediaRegistry>\n      <HardDisks>\n"
+       "        <HardDisk uuid=\"{3f2a1b0c-9d8e-4f7a-b6c5-d4e3f2a1b0c9}\" location=\"KELVDrive000.vmdk\" format=\"VMDK\" type=\"Normal\"/>\n"
+       "      </HardDisks>\n    </MediaRegistry>\n" +
+           Controllers("      <StorageController type=\"AHCI\" PortCount=\"2\">\n"
+                       "        <AttachedDevice type=\"HardDisk\">\n"
+                       "          <Image uuid=\"{3f2a1b0c-9d8e-4f7a-b6c5-d4e3f2a1b0c9}\"/>\n"
+                       "        </AttachedDevice>\n      </StorageController>\n"),
+       {attach + L"\"IDE\" --port 0 --device 0 --medium none",
+        L"closemedium disk 3f2a1b0c-9d8e-4f7a-b6c5-d4e3f2a1b0c9",
+        attach + L"\"IDE\" --port 0 --device 0" + medium}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Vm vm("t.vbox", MachineFile(c.machine));
+    const ApplyResult result = vm.Apply(1);
+    EXPECT_FALSE(result.failed) << std::string(result.reason.begin(), result.reason.end());
+    EXPECT_EQ(JobLines(result.jobs), c.jobs);
+  }
+}
+
 TEST(SettingsEdit, TheSameDriveAgainChangesNothing) {
   Vm vm("ide-dvd-1.12.vbox");
   ASSERT_TRUE(vm.Apply(1).changed);
@@ -262,6 +360,58 @@ TEST(SettingsEdit, PreviousVersionKeptAsPrev) {
     EXPECT_EQ(vm.Current(), vm.original);
     EXPECT_EQ(vm.room.files.Contents(vm.path + L"-prev"), AsBytes("older"));
     EXPECT_EQ(vm.room.files.Attributes(vm.path + L"-prev"), kHidden | kReadOnly);
+    EXPECT_TRUE(vm.room.files.ListFiles(vm.folder + L"*.tmp").empty());
+  }
+}
+
+// Windows cannot replace a read-only file: its attribute is cleared first. The settings file
+// is then a new file; the backup has the attributes it would have had.
+TEST(SettingsEdit, AReadOnlySettingsFileGetsItsDrives) {
+  constexpr std::uint32_t kReadOnly = 0x1, kHidden = 0x2, kArchive = 0x20;
+  const struct {
+    const char* what;
+    std::optional<std::uint32_t> older_backup;  // attributes of a -prev there before
+    std::uint32_t backup;                       // expected attributes of -prev
+  } cases[] = {
+      {"first backup", std::nullopt, kArchive | kReadOnly},
+      {"older backup", kHidden | kReadOnly, kHidden | kReadOnly},
+      {"older backup not read-only", kArchive, kArchive},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Vm vm("ide-dvd-1.12.vbox");
+    vm.room.files.SetAttributes(vm.path, kArchive | kReadOnly);
+    if (c.older_backup) {
+      vm.room.files.AddFile(vm.path + L"-prev", AsBytes("older"));
+      vm.room.files.SetAttributes(vm.path + L"-prev", *c.older_backup);
+    }
+    const ApplyResult applied = vm.Apply(1);
+    EXPECT_FALSE(applied.failed) << std::string(applied.reason.begin(), applied.reason.end());
+    EXPECT_TRUE(applied.changed);
+    ExpectGolden(vm.Current(), "golden/ide-dvd-1.12.applied.vbox");
+    EXPECT_EQ(vm.room.files.Attributes(vm.path), kArchive);
+    EXPECT_EQ(vm.room.files.Contents(vm.path + L"-prev"), vm.original);
+    EXPECT_EQ(vm.room.files.Attributes(vm.path + L"-prev"), c.backup);
+    EXPECT_TRUE(vm.room.files.ListFiles(vm.folder + L"*.tmp").empty());
+  }
+  {  // The removal too (the apply had nothing to change: the drive was there already).
+    Vm vm("earlier-start-1.16.vbox");
+    vm.room.files.SetAttributes(vm.path, kArchive | kReadOnly);
+    vm.room.files.AddFile(vm.folder + L"KELVDrive000.vmdk", AsBytes("x"));
+    const RemoveResult removed = vm.Remove();
+    EXPECT_TRUE(removed.ok) << std::string(removed.reason.begin(), removed.reason.end());
+    ExpectGolden(vm.Current(), "golden/earlier-start-1.16.removed.vbox");
+    EXPECT_EQ(vm.room.files.Attributes(vm.path), kArchive);
+    EXPECT_FALSE(vm.room.files.FileExists(vm.path + L"-prev"));
+  }
+  {  // A save that fails gives the file its attribute back.
+    Vm vm("ide-dvd-1.12.vbox");
+    vm.room.files.SetAttributes(vm.path, kArchive | kReadOnly);
+    vm.room.files.Fail(fakes::FsCall::MoveReplacing, 5, vm.path + L".new-1.tmp");
+    EXPECT_EQ(vm.Apply(1).outcome, ApplyOutcome::Leave);
+    EXPECT_EQ(vm.Current(), vm.original);
+    EXPECT_EQ(vm.room.files.Attributes(vm.path), kArchive | kReadOnly);
+    EXPECT_FALSE(vm.room.files.FileExists(vm.path + L"-prev"));
     EXPECT_TRUE(vm.room.files.ListFiles(vm.folder + L"*.tmp").empty());
   }
 }

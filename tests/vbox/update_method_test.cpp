@@ -66,6 +66,8 @@ TEST(ChooseAfterVmMethod, DirectOnlyOnceOldVirtualBoxHasLetGo) {
       {"7.1, nothing open", v7_1, 60'000ms, false, false, VmUpdateMethod::VBoxManage},
       {"4.2, nothing open", v4_2, 2'000ms, false, false, VmUpdateMethod::Direct},
       {"4.2, service 2 s after", v4_2, 2'000ms, true, false, VmUpdateMethod::VBoxManage},
+      {"4.2, service just under 5 s after", v4_2, 4'999ms, true, false, VmUpdateMethod::VBoxManage},
+      {"4.2, service 5 s after", v4_2, 5'000ms, true, false, VmUpdateMethod::Direct},
       {"4.2, service 6 s after", v4_2, 6'000ms, true, false, VmUpdateMethod::Direct},
       {"4.2, Manager open", v4_2, 60'000ms, false, true, VmUpdateMethod::VBoxManage},
   };

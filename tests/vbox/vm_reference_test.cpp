@@ -304,6 +304,7 @@ TEST(VersionProbe, ServiceWaitsAndGenerationByVersion) {
       {FileVersion{4, 2, 18, 0}, std::nullopt, true, false, false, false},
       {FileVersion{4, 3, 0, 0}, std::nullopt, true, true, false, false},
       {FileVersion{4, 3, 10, 0}, std::nullopt, true, true, false, false},
+      {FileVersion{4, 3, 11, 0}, std::nullopt, false, false, false, false},
       {FileVersion{4, 3, 12, 0}, std::nullopt, false, false, false, false},
       {FileVersion{4, 1, 40, 0}, std::nullopt, false, false, false, false},
       {FileVersion{5, 0, 0, 0}, std::nullopt, false, false, true, false},

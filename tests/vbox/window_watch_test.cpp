@@ -101,6 +101,24 @@ TEST(CloseVirtualBoxManager, BringsItToTheFrontAsksAndClosesEachManager) {
   EXPECT_EQ(r.clock.sleeps(), Sleeps(2, 100ms));  // each gone at the first look
 }
 
+// A Manager that answers WM_CLOSE by changing its title (a dialog of its own, say) is no
+// longer the Manager: it counts as closed, and is not asked about again.
+TEST(CloseVirtualBoxManager, AManagerThatChangesItsTitleIsAskedAboutOnce) {
+  WatchRoom r;
+  const WindowHandle manager = r.Manager();
+  r.windows.window(manager).closes_on_request = false;
+  r.At(50ms, [&] { r.windows.SetTitle(manager, L"VirtualBox - Preferences"); });
+  r.user.Answer(MessageResult::Ok);
+  r.user.Answer(MessageResult::Cancel);  // (a second question would end the check)
+
+  EXPECT_TRUE(CloseVirtualBoxManager(r.services, r.list));
+  EXPECT_EQ(r.user.boxes(),
+            std::vector<MessageBoxRequest>{Box(kVBManDetected, L"Warning", MessageButtons::OkCancel, MessageIcon::Warning)});
+  EXPECT_EQ(r.windows.close_requests, std::vector<WindowHandle>{manager});
+  EXPECT_EQ(r.clock.sleeps(), Sleeps(1, 100ms));
+  EXPECT_TRUE(r.windows.Has(manager));
+}
+
 TEST(CloseVirtualBoxManager, AManagerThatStaysIsLeftToTheUser) {
   struct Case {
     const char* name;

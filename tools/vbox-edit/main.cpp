@@ -213,7 +213,8 @@ int main(int argc, char** argv) {
   entry.VMID = MachineUuid(files, entry.PathToVM);
 
   if (options->command == "remove") {
-    const RemoveResult removed = RemoveDrivesFromVm(services, runner, entry, options->method, true);
+    // A separate run: how the lists stood before the apply is not known here.
+    const RemoveResult removed = RemoveDrivesFromVm(services, runner, entry, options->method, true, {});
     PrintJobs(removed.jobs);
     std::cout << (removed.ok ? std::string("removed") : Narrow(removed.reason)) << "\n";
     return removed.ok ? 0 : 1;

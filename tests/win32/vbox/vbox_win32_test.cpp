@@ -35,31 +35,52 @@ TEST(Win32Guids, NewAndDifferent) {
   EXPECT_EQ(FormatGuidRegistryForm(*a).size(), 38u);
 }
 
-// A VM folder under the temporary folder: its settings file is edited through the real file
-// system, with the previous version kept read-only beside it.
-TEST(Win32SettingsEdit, ApplyAndRemoveOnRealFiles) {
-  wchar_t temp[MAX_PATH];
-  ASSERT_GT(::GetTempPathW(MAX_PATH, temp), 0u);
-  const std::wstring folder = std::wstring(temp) + L"kelvane-vbox-" + std::to_wstring(::GetCurrentProcessId()) + L"\\";
-  const std::wstring path = folder + L"Office XP.vbox";
-  Win32FileSystem files;
-  ASSERT_TRUE(files.MakeDirectory(folder.substr(0, folder.size() - 1)).ok());
-  const std::vector<std::uint8_t> original = Fixture("sata-disk-1.14.vbox");
-  ASSERT_FALSE(original.empty());
-  {
+// A VM folder under the temporary folder whose settings file holds a fixture; the settings file
+// is edited through the real file system, with the real clock, GUIDs and error texts.
+class Win32SettingsEdit : public ::testing::Test {
+ protected:
+  Win32SettingsEdit() { disks.AddDrive(1, {}); }
+
+  void Place(const std::wstring& name, const std::string& fixture, const wchar_t* vm_id) {
+    wchar_t temp[MAX_PATH];
+    ASSERT_GT(::GetTempPathW(MAX_PATH, temp), 0u);
+    folder = std::wstring(temp) + L"kelvane-vbox-" + std::to_wstring(::GetCurrentProcessId()) + L"\\";
+    path = folder + name;
+    ASSERT_TRUE(files.MakeDirectory(folder.substr(0, folder.size() - 1)).ok());
+    original = Fixture(fixture);
+    ASSERT_FALSE(original.empty());
     FileOpenResult created = files.CreateForWriting(path);
     ASSERT_TRUE(created.ok());
     ASSERT_TRUE(created.file->Write(0, original).ok());
+    entry.PathToVM = path;
+    entry.VMID = vm_id;
+  }
+  void TearDown() override {
+    if (folder.empty()) return;
+    for (const std::wstring& name : files.ListFiles(folder + L"*")) {
+      files.SetAttributes(folder + name, FILE_ATTRIBUTE_NORMAL);
+      files.RemoveFile(folder + name);
+    }
+    ::RemoveDirectoryW(folder.c_str());
   }
 
+  ApplyResult Apply() {
+    return ApplyDrivesToVm(services, runner, {entry, DriveNumber(1), NoDrive, VmUpdateMethod::Direct, false, false});
+  }
+  RemoveResult Remove(const ApplyResult& applied) {
+    return RemoveDrivesFromVm(services, runner, entry, VmUpdateMethod::Direct, true, applied.lists_before);
+  }
+  std::vector<std::uint8_t> Bytes(const std::wstring& file) { return files.ReadFile(file, 1 << 20).bytes; }
+  bool ReadOnly(const std::wstring& file) {
+    return (::GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_READONLY) != 0;
+  }
+
+  Win32FileSystem files;
   fakes::FakeDiskRoom disks;
-  disks.AddDrive(1, {});
   Win32Clock clock;
   Win32GuidGenerator guids;
-  IdGenerator ids(guids, clock);
+  IdGenerator ids{guids, clock};
   fakes::ScriptedUser user;
-  user.Answer(MessageResult::Yes);  // the boot-order question, at each start
-  user.Answer(MessageResult::Yes);
   Language language;
   Win32ErrorTexts error_texts;
   Win32Locale locale;
@@ -68,29 +89,51 @@ TEST(Win32SettingsEdit, ApplyAndRemoveOnRealFiles) {
     bool RunHardwareVirtJob(const VBoxManageJob&, std::wstring&) override { return true; }
     bool RunJobList(std::span<const VBoxManageJob>, bool, std::wstring&) override { return true; }
   } runner;
-
+  std::wstring folder;
+  std::wstring path;
+  std::vector<std::uint8_t> original;
   VMentry entry;
-  entry.PathToVM = path;
-  entry.VMID = L"0b6e4f3a-27c9-4e15-8d0a-6c3b2a1f0e92";
+};
+
+TEST_F(Win32SettingsEdit, ApplyAndRemoveOnRealFiles) {
+  Place(L"Office XP.vbox", "sata-disk-1.14.vbox", L"0b6e4f3a-27c9-4e15-8d0a-6c3b2a1f0e92");
+  user.Answer(MessageResult::Yes);  // the boot-order question, at each start
+  user.Answer(MessageResult::Yes);
   for (int start = 0; start < 2; ++start) {  // the second start finds a read-only backup
-    const ApplyResult applied =
-        ApplyDrivesToVm(services, runner, {entry, DriveNumber(1), NoDrive, VmUpdateMethod::Direct, false, false});
+    const ApplyResult applied = Apply();
     EXPECT_EQ(applied.outcome, ApplyOutcome::Launch);
     EXPECT_FALSE(applied.failed) << std::string(applied.reason.begin(), applied.reason.end());
     EXPECT_TRUE(files.FileExists(folder + L"KELVDrive000.vmdk"));
-    const FileReadResult prev = files.ReadFile(path + L"-prev", 1 << 20);
-    ASSERT_TRUE(prev.ok());
-    EXPECT_EQ(prev.bytes, original);
-    EXPECT_NE(files.GetAttributes(path + L"-prev").attributes & FILE_ATTRIBUTE_READONLY, 0u);
-    EXPECT_TRUE(RemoveDrivesFromVm(services, runner, entry, VmUpdateMethod::Direct, true).ok);
-    EXPECT_EQ(files.ReadFile(path, 1 << 20).bytes, original);
+    EXPECT_EQ(Bytes(path + L"-prev"), original);
+    EXPECT_TRUE(ReadOnly(path + L"-prev"));
+    EXPECT_TRUE(Remove(applied).ok);
+    EXPECT_EQ(Bytes(path), original);
     EXPECT_FALSE(files.FileExists(folder + L"KELVDrive000.vmdk"));
   }
   EXPECT_TRUE(files.ListFiles(folder + L"*.tmp").empty());
+}
 
-  files.SetAttributes(path + L"-prev", FILE_ATTRIBUTE_NORMAL);
-  for (const std::wstring& name : files.ListFiles(folder + L"*")) files.RemoveFile(folder + name);
-  ::RemoveDirectoryW(folder.c_str());
+// Windows does not replace a read-only file (Wine does: the fake file system shows the refusal);
+// a settings file made read-only by hand still gets its drives, and the backup keeps the attribute.
+TEST_F(Win32SettingsEdit, AReadOnlySettingsFileGetsItsDrives) {
+  Place(L"Rescue.vbox", "ide-dvd-1.12.vbox", L"5d1f0c2e-8a41-4b7c-9e3d-2f6a7b8c9d01");
+  ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(ReadOnly(path));
+
+  const ApplyResult applied = Apply();
+  EXPECT_FALSE(applied.failed) << std::string(applied.reason.begin(), applied.reason.end());
+  EXPECT_TRUE(applied.changed);
+  EXPECT_TRUE(user.boxes().empty());
+  EXPECT_NE(Bytes(path), original);
+  EXPECT_FALSE(ReadOnly(path));
+  EXPECT_EQ(Bytes(path + L"-prev"), original);
+  EXPECT_TRUE(ReadOnly(path + L"-prev"));
+
+  // Made read-only again while the VM ran: the removal goes through as well.
+  ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_TRUE(Remove(applied).ok);
+  EXPECT_EQ(Bytes(path), original);
+  EXPECT_TRUE(files.ListFiles(folder + L"*.tmp").empty());
 }
 
 }  // namespace
