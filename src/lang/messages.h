@@ -1,0 +1,31 @@
+#pragma once
+// Showing the messages of the catalogue (lang/message_catalogue.h): the text in the current
+// language and the box with its caption, icon and buttons.
+#include <initializer_list>
+#include <string>
+
+#include "lang/language.h"
+#include "lang/message_catalogue.h"
+#include "platform/message_box.h"
+
+namespace kelvane {
+
+// The message's text in the current language, formatted with `args` when there are any; its
+// English text where the document lacks it or the row has no key.
+std::wstring MessageText(const Language& language, Msg id, std::initializer_list<FormatArg> args = {});
+
+// The message's box, owned by `owner` (kNoWindow while the main window is hidden).
+MessageBoxRequest BoxOf(const Language& language, Msg id, std::initializer_list<FormatArg> args,
+                        WindowHandle owner);
+// The same box around a text made from the message's own (a reason or a detail appended).
+MessageBoxRequest BoxWithText(const Language& language, Msg id, std::wstring text, WindowHandle owner);
+
+// A question: true for Yes or OK.
+bool Ask(MessageBoxes& boxes, const Language& language, Msg id, std::initializer_list<FormatArg> args,
+         WindowHandle owner);
+// A message with its OK button.
+void Tell(MessageBoxes& boxes, const Language& language, Msg id, std::initializer_list<FormatArg> args,
+          WindowHandle owner);
+void TellText(MessageBoxes& boxes, const Language& language, Msg id, std::wstring text, WindowHandle owner);
+
+}  // namespace kelvane
