@@ -75,4 +75,24 @@ void TellText(MessageBoxes& boxes, const Language& language, Msg id, std::wstrin
   boxes.Show(BoxWithText(language, id, std::move(text), owner));
 }
 
+void ShowUnexpectedError(MessageBoxes& boxes, const Language& language, WindowHandle owner,
+                         const std::wstring& detail) {
+  std::wstring text = MessageText(language, Msg::UnknownError);
+  if (!detail.empty()) text += L"\r\n\r\n" + detail;
+  TellText(boxes, language, Msg::UnknownError, std::move(text), owner);
+}
+
+bool ShowInformation(InfoDialog& dialog, const Language& language, Msg id, WindowHandle centre_on) {
+  InfoRequest request;
+  request.caption = language.GetLangText(LangSection::InfoMess, {"Caption"}, "Information");
+  request.ok_caption = language.GetLangText(LangSection::InfoMess, {"OKButton"}, "OK");
+  request.message = RowOf(id).english.find("%s") == std::string_view::npos
+                        ? MessageText(language, id)
+                        : MessageText(language, id, {request.ok_caption});
+  request.check_caption = language.GetLangText(LangSection::InfoMess, {"DontShow"}, "Don't show this next time");
+  request.checked = true;
+  request.centre_on = centre_on;
+  return dialog.ShowModal(request);
+}
+
 }  // namespace kelvane

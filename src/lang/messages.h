@@ -1,12 +1,13 @@
 #pragma once
 // Showing the messages of the catalogue (lang/message_catalogue.h): the text in the current
-// language and the box with its caption, icon and buttons.
+// language, the box with its caption, icon and buttons, and the information dialog.
 #include <initializer_list>
 #include <string>
 
 #include "lang/language.h"
 #include "lang/message_catalogue.h"
 #include "platform/message_box.h"
+#include "platform/progress.h"
 
 namespace kelvane {
 
@@ -27,5 +28,15 @@ bool Ask(MessageBoxes& boxes, const Language& language, Msg id, std::initializer
 void Tell(MessageBoxes& boxes, const Language& language, Msg id, std::initializer_list<FormatArg> args,
           WindowHandle owner);
 void TellText(MessageBoxes& boxes, const Language& language, Msg id, std::wstring text, WindowHandle owner);
+
+// An exception reached a window procedure or the message loop: UnknownError, followed by the
+// exception's own text when it has one.
+void ShowUnexpectedError(MessageBoxes& boxes, const Language& language, WindowHandle owner,
+                         const std::wstring& detail);
+
+// The one-time information dialog with the message (a "%s" in its English text is the OK
+// button's caption) and the check box ticked; returns the check box's state, which the caller
+// stores in its setting.
+bool ShowInformation(InfoDialog& dialog, const Language& language, Msg id, WindowHandle centre_on);
 
 }  // namespace kelvane
