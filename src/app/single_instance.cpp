@@ -2,26 +2,12 @@
 
 #include "app/app_info.h"
 #include "app/process_viewer.h"
-#include "lang/language.h"
+#include "lang/messages.h"
 #include "platform/administrator.h"
 #include "platform/instance_mapping.h"
-#include "platform/message_box.h"
 
 namespace kelvane {
 namespace {
-
-constexpr char kAlreadyStarted[] =
-    "The application is already started but the interface is hidden.\r\n"
-    "Do you want to forcibly close that session (not recommended)?";
-constexpr char kStartAsAdministrator[] =
-    "In order to be able to properly detect and use the computer's capabilities,\r\n"
-    "this application requires administrator privileges.\r\n"
-    "You can start it directly with \"Run as administrator\" or you can modify the shortcut's or "
-    "exe's properties.";
-
-std::wstring WarningCaption(const Language& language) {
-  return language.GetLangText(LangSection::MessagesType, {"Warning"}, "Warning");
-}
 
 enum class ScanResult { NoneHidden, Terminate, Recheck };
 
@@ -38,11 +24,7 @@ ScanResult ScanOtherInstances(TopLevelWindows& windows, WindowList& window_list,
       windows.BringToFront(w.handle);
       return ScanResult::Terminate;
     }
-    MessageBoxRequest question{language.GetLangText(LangSection::Main, {"Messages", "AlreadyStarted"},
-                                                    kAlreadyStarted),
-                               WarningCaption(language), MessageButtons::YesNo, MessageIcon::Warning,
-                               2, own};
-    if (boxes.Show(question) != MessageResult::Yes) return ScanResult::Terminate;
+    if (!Ask(boxes, language, Msg::AlreadyStarted, {}, own)) return ScanResult::Terminate;
     ProcessId pid = 0;
     GetWindowProcessName(windows, w.handle, pid);
     if (pid != 0) windows.TerminateProcess(pid, 0);  // a failure only shows on the next scan
@@ -69,9 +51,7 @@ InstanceCheck CheckSingleInstance(InstanceMapping& mapping, TopLevelWindows& win
 bool CheckAdministrator(const AdministratorCheck& check, MessageBoxes& boxes,
                         const Language& language, WindowHandle owner) {
   if (check.IsAdministrator()) return true;
-  boxes.Show({language.GetLangText(LangSection::Main, {"Messages", "StartAsAdministrator"},
-                                   kStartAsAdministrator),
-              WarningCaption(language), MessageButtons::Ok, MessageIcon::Warning, 1, owner});
+  Tell(boxes, language, Msg::StartAsAdministrator, {}, owner);
   return false;
 }
 

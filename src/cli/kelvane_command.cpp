@@ -16,6 +16,7 @@
 #include "drives/drive_scan.h"
 #include "drives/find_drive.h"
 #include "lang/main_window_texts.h"
+#include "lang/messages.h"
 #include "platform/linux/clock_linux.h"
 #include "platform/linux/disk_linux.h"
 #include "platform/linux/error_text_linux.h"
@@ -35,7 +36,6 @@
 #include "store/entries_file.h"
 #include "ui/model/list_columns.h"
 #include "ui/model/main_list.h"
-#include "ui/model/main_messages.h"
 
 namespace kelvane::cli {
 namespace {
@@ -78,13 +78,9 @@ struct Program {
     std::fprintf(streams.err, "kelvane: %s\n", text.c_str());
     std::fflush(streams.err);
   }
-  // A message of the entry editor's, as a warning with OK.
-  int EditorMessage(std::string_view key, std::string_view english) {
-    MessageBoxRequest box;
-    box.text = language.GetLangText(LangSection::AddEdit, {"Messages", key}, english);
-    box.caption = language.GetLangText(LangSection::MessagesType, {"Warning"}, "Warning");
-    box.icon = MessageIcon::Warning;
-    boxes.Show(box);
+  // A message of the entry editor's.
+  int EditorMessage(Msg id) {
+    Tell(boxes, language, id, {}, kNoWindow);
     return kExitFailed;
   }
 };
@@ -300,17 +296,17 @@ int AddQemu(Program& p) {
   }
   // The entry editor's checks on OK, in its order and with its messages.
   const std::wstring name = TrimWide(FromUtf8(p.args.operands[0]));
-  if (name.empty()) return p.EditorMessage("SetAName", "Please set a name !");
+  if (name.empty()) return p.EditorMessage(Msg::SetAName);
   for (const VMentry& e : p.entries) {
     if (p.locale.SameTextIgnoringCase(e.Name, name)) {
-      return p.EditorMessage("EntryExists", "An entry with this name already exists !");
+      return p.EditorMessage(Msg::EntryExists);
     }
   }
   const QemuDefaultSplit defaults = SplitQemuDefaultParameters(p.settings.QemuDefaultParameters);
   const std::wstring parameters = TrimWide(p.args.params ? FromUtf8(*p.args.params) : defaults.parameters);
-  if (parameters.empty()) return p.EditorMessage("SetExeParam", "Please set the exe parameters !");
+  if (parameters.empty()) return p.EditorMessage(Msg::SetExeParam);
   const std::string drive = Trim(*p.args.drive);
-  if (drive.empty()) return p.EditorMessage("ChooseDrive", "Please choose the drive !");
+  if (drive.empty()) return p.EditorMessage(Msg::ChooseDrive);
   std::uint16_t memory = defaults.memory.value_or(512);
   if (p.args.memory) {
     const std::string& text = *p.args.memory;
@@ -318,7 +314,7 @@ int AddQemu(Program& p) {
                         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     const long value = digits ? std::stol(text) : -1;
     if (value < 1 || value > 65535) {
-      return p.EditorMessage("MemoryRange", "Please set a memory value in the 1..65535 interval !");
+      return p.EditorMessage(Msg::MemoryRange);
     }
     memory = static_cast<std::uint16_t>(value);
   }
@@ -349,7 +345,7 @@ int Remove(Program& p) {
     p.Say("there is no entry \"" + p.args.operands[0] + "\"");
     return kExitUsage;
   }
-  if (!AskSureDeleteEntry(p.boxes, p.language, kNoWindow)) return kExitFailed;
+  if (!Ask(p.boxes, p.language, Msg::SureDeleteEntry, {}, kNoWindow)) return kExitFailed;
   MainList list(p.entries, p.index, p.settings, p.headers, p.locale);
   const std::wstring name = p.entries[*row].Name;
   list.Delete(static_cast<int>(*row));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "drives/critical_errors_off.h"
+#include "lang/messages.h"
 
 namespace kelvane {
 namespace {
@@ -19,16 +20,6 @@ char LetterOf(const std::string& drive) {
 std::wstring FileNameOf(const std::wstring& path) {
   const auto slash = path.find_last_of(L"\\/");
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-void Warn(CdromDropContext& context, std::string_view key, std::string_view english) {
-  MessageBoxRequest request;
-  request.text = context.language.GetLangText(LangSection::AddEdit, {"Messages", key}, english);
-  request.caption = context.language.GetLangText(LangSection::MessagesType, {"Warning"}, "Warning");
-  request.buttons = MessageButtons::Ok;
-  request.icon = MessageIcon::Warning;
-  request.owner = context.editor;
-  context.boxes.Show(request);
 }
 
 }  // namespace
@@ -109,7 +100,7 @@ void CdromList::IsoCancelled() { selected_ = std::min(remembered_, item_count() 
 
 CdromDropOutcome CdromList::Drop(const std::vector<std::wstring>& items, CdromDropContext& context) {
   if (items.size() != 1) {
-    Warn(context, "JustOneItem", "Just one item at a time !");
+    Tell(context.boxes, context.language, Msg::EditorJustOneItem, {}, context.editor);
     return CdromDropOutcome::Refused;
   }
   const std::wstring& path = items[0];
@@ -121,7 +112,7 @@ CdromDropOutcome CdromList::Drop(const std::vector<std::wstring>& items, CdromDr
       type = context.disks.RootDriveType(letter);
     }
     if (type != DriveType::CdRom) {
-      Warn(context, "NotACD", "This is not a CD/DVD device !");
+      Tell(context.boxes, context.language, Msg::NotACD, {}, context.editor);
       return CdromDropOutcome::Refused;
     }
     const std::string text = DeviceText({letter, FindCdromCaption(context.wmi, letter)});
@@ -139,7 +130,7 @@ CdromDropOutcome CdromList::Drop(const std::vector<std::wstring>& items, CdromDr
     SetIso(path);
     return CdromDropOutcome::IsoSet;
   }
-  Warn(context, "NotACDOrIso", "Not a CD/DVD device or ISO file !");
+  Tell(context.boxes, context.language, Msg::NotACDOrIso, {}, context.editor);
   return CdromDropOutcome::Refused;
 }
 

@@ -6,6 +6,7 @@
 #include "drives/critical_errors_off.h"
 #include "drives/drive_display_name.h"
 #include "drives/drive_queries.h"
+#include "lang/messages.h"
 
 namespace kelvane {
 namespace {
@@ -25,17 +26,8 @@ std::optional<std::string> DroppedDriveName(int dropped, DriveListContext& conte
   if (identity.model.empty()) return std::nullopt;
   auto name = identity.DisplayName();
   if (!name) {
-    MessageBoxRequest request;
-    request.text = context.language.GetLangTextFmt(
-        LangSection::AddEdit, {"Messages", "CantReadDrive"},
-        "Can't read from drive !\r\n\r\nSystem message: %s",
-        {context.error_texts.Text(identity.length_error)});
-    request.caption = context.language.GetLangText(LangSection::MessagesType, {"Warning"},
-                                                   "Warning");
-    request.buttons = MessageButtons::Ok;
-    request.icon = MessageIcon::Warning;
-    request.owner = context.editor;
-    context.boxes.Show(request);
+    Tell(context.boxes, context.language, Msg::EditorCantReadDrive,
+         {context.error_texts.Text(identity.length_error)}, context.editor);
   }
   return name;
 }

@@ -1,64 +1,40 @@
 #include "drives/dropped_drive.h"
 
-#include <string_view>
-
 #include "drives/critical_errors_off.h"
 #include "drives/drive_queries.h"
+#include "lang/messages.h"
 #include "platform/disk_ioctl.h"
 
 namespace kelvane {
 namespace {
 
-// One refusal: its key and English text in section Main and in section AddEdit.
-struct Text {
-  std::string_view key;
-  std::string_view english;
-};
+// One refusal: its message when the main window receives the drop, and when the editor does.
 struct Refusal {
-  Text main;
-  Text editor;
+  Msg main;
+  Msg editor;
 };
 
-constexpr Refusal kJustOneItem{{"JustOneItem", "Just one item at a time !"},
-                               {"JustOneItem", "Just one item at a time !"}};
-constexpr Refusal kNotADriveRoot{{"NotVolDrive", "Not a volume or drive !"},
-                                 {"NotAVolOrDrive", "Not a volume or drive !"}};
-constexpr Refusal kNotRemovableOrFixed{{"NotRemFixedLocalDrive", "This is not a removable or fixed local drive !"},
-                                       {"NotADrive", "This is not a removable or fixed local drive !"}};
-constexpr Refusal kVolumeNotAccessible{
-    {"ErrorAccessVolDrive", "Error accessing the volume on drive !\r\n\r\nSystem message: %s"},
-    {"ErrorAccessVolume", "Error accessing the volume on drive !\r\n\r\nSystem message: %s"}};
-constexpr Refusal kNotUsb{{"NotUSBDrive", "This is not a USB drive !"}, {"NotUSB", "This is not a USB drive !"}};
-constexpr Refusal kNoDriveNumber{
-    {"ErrorGetDriveNr", "Error getting the drive number !\r\n\r\nSystem message: %s"},
-    {"ErrorDriveNumber", "Error getting the drive number !\r\n\r\nSystem message: %s"}};
-constexpr Refusal kSystemDrive{{"CantUseOSDrive", "This is the OS drive, can't use !"},
-                               {"CantUseOSDrive", "This is the OS drive, can't use !"}};
-constexpr Refusal kDriveNotAccessible{
-    {"ErrorAccessDrive", "Error accessing the drive !\r\n\r\nSystem message: %s"},
-    {"ErrorAccessDrive", "Error accessing the drive !\r\n\r\nSystem message: %s"}};
+constexpr Refusal kJustOneItem{Msg::JustOneItem, Msg::EditorJustOneItem};
+constexpr Refusal kNotADriveRoot{Msg::NotVolDrive, Msg::NotAVolOrDrive};
+constexpr Refusal kNotRemovableOrFixed{Msg::NotRemFixedLocalDrive, Msg::NotADrive};
+constexpr Refusal kVolumeNotAccessible{Msg::ErrorAccessVolDrive, Msg::ErrorAccessVolume};
+constexpr Refusal kNotUsb{Msg::NotUSBDrive, Msg::NotUSB};
+constexpr Refusal kNoDriveNumber{Msg::ErrorGetDriveNr, Msg::ErrorDriveNumber};
+constexpr Refusal kSystemDrive{Msg::CantUseOSDrive, Msg::EditorCantUseOSDrive};
+constexpr Refusal kDriveNotAccessible{Msg::ErrorAccessDrive, Msg::EditorErrorAccessDrive};
 
 // ERROR_INVALID_PARAMETER: what opening a drive number outside the byte range would give.
 constexpr std::uint32_t kErrorInvalidParameter = 87;
 
 std::nullopt_t Refuse(const Refusal& refusal, DropReceiver receiver, DropCheckContext& context,
                       std::optional<std::uint32_t> error = std::nullopt) {
-  const bool main = receiver == DropReceiver::MainWindow;
-  const LangSection section = main ? LangSection::Main : LangSection::AddEdit;
-  const Text& text = main ? refusal.main : refusal.editor;
-  MessageBoxRequest request;
+  const Msg message = receiver == DropReceiver::MainWindow ? refusal.main : refusal.editor;
   if (error) {
     context.host.last_system_error = *error;
-    request.text = context.language.GetLangTextFmt(section, {"Messages", text.key}, text.english,
-                                                   {context.error_texts.Text(*error)});
+    Tell(context.boxes, context.language, message, {context.error_texts.Text(*error)}, context.receiver);
   } else {
-    request.text = context.language.GetLangText(section, {"Messages", text.key}, text.english);
+    Tell(context.boxes, context.language, message, {}, context.receiver);
   }
-  request.caption = context.language.GetLangText(LangSection::MessagesType, {"Warning"}, "Warning");
-  request.buttons = MessageButtons::Ok;
-  request.icon = MessageIcon::Warning;
-  request.owner = context.receiver;
-  context.boxes.Show(request);
   return std::nullopt;
 }
 

@@ -1,20 +1,11 @@
 #include "drives/mounted_partitions.h"
 
 #include <chrono>
-#include <string_view>
+
+#include "lang/messages.h"
 
 namespace kelvane {
 namespace {
-
-MessageBoxRequest Box(VolumeServices& services, std::wstring text, MessageButtons buttons) {
-  MessageBoxRequest request;
-  request.text = std::move(text);
-  request.caption = services.language.GetLangText(LangSection::MessagesType, {"Warning"}, "Warning");
-  request.buttons = buttons;
-  request.icon = MessageIcon::Warning;
-  request.default_button = buttons == MessageButtons::YesNo ? 2 : 1;
-  return request;
-}
 
 bool Unmount(PartitionMounts& mounts, const MountedVolume& volume, std::uint32_t& last_system_error) {
   const DiskResult result = mounts.Unmount(volume.mount);
@@ -50,9 +41,7 @@ bool UnmountPartitions(VolumeServices& services, PartitionMounts& mounts,
     if (settings.LockTheVolumes) {
       unmounted = AttemptWithProgress(
           services,
-          services.language.GetLangTextFmt(LangSection::Additions, {"Partitions", "TryUnmount"},
-                                           "Trying to unmount \"%s\" from \"%s\"...",
-                                           {mount_point, drive_name}),
+          MessageText(services.language, Msg::TryUnmount, {mount_point, drive_name}),
           [&] { return Unmount(mounts, *volume, error); });
     } else {
       unmounted = Unmount(mounts, *volume, error);
@@ -61,12 +50,8 @@ bool UnmountPartitions(VolumeServices& services, PartitionMounts& mounts,
       volume->unmounted = true;
       continue;
     }
-    const std::wstring question = services.language.GetLangTextFmt(
-        LangSection::Main, {"Messages", "UnableDismVolume"},
-        "Unable to dismount volume '%s' on \"%s\" !\r\n\r\nSystem message: %s\r\n\r\n"
-        "Are you sure you want to continue...?",
-        {mount_point, drive_name, services.error_texts.Text(error)});
-    if (services.boxes.Show(Box(services, question, MessageButtons::YesNo)) != MessageResult::Yes) {
+    if (!Ask(services.boxes, services.language, Msg::UnableDismVolume,
+             {mount_point, drive_name, services.error_texts.Text(error)}, kNoWindow)) {
       return false;
     }
   }
@@ -81,15 +66,10 @@ void MountPartitionsBack(VolumeServices& services, PartitionMounts& mounts,
     const DiskResult result = mounts.Mount(volume.mount);
     if (result.ok()) continue;
     services.host.last_system_error = result.error;
-    services.boxes.Show(Box(
-        services,
-        services.language.GetLangTextFmt(
-            LangSection::Additions, {"Partitions", "CantMountBack"},
-            "Unable to mount \"%s\" back on \"%s\" !\r\n\r\nSystem message: %s",
-            {services.locale.FromCodePage(volume.mount.device),
-             services.locale.FromCodePage(volume.mount.mount_point),
-             services.error_texts.Text(result.error)}),
-        MessageButtons::Ok));
+    Tell(services.boxes, services.language, Msg::CantMountBack,
+         {services.locale.FromCodePage(volume.mount.device), services.locale.FromCodePage(volume.mount.mount_point),
+          services.error_texts.Text(result.error)},
+         kNoWindow);
   }
 }
 

@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <functional>
-#include <string_view>
 
+#include "lang/messages.h"
 #include "platform/disk_ioctl.h"
 
 namespace kelvane {
@@ -16,33 +16,13 @@ constexpr int kLockRetryEvery = 10;      // steps between two attempts (500 ms)
 
 std::wstring Letter(char letter) { return std::wstring(1, static_cast<wchar_t>(letter)); }
 
-// A Yes/No question with No as the default and no owner (the main window is hidden); true for Yes.
-bool GoOn(VolumeServices& services, std::wstring text) {
-  MessageBoxRequest request;
-  request.text = std::move(text);
-  request.caption = services.language.GetLangText(LangSection::MessagesType, {"Warning"}, "Warning");
-  request.buttons = MessageButtons::YesNo;
-  request.icon = MessageIcon::Warning;
-  request.default_button = 2;
-  return services.boxes.Show(request) == MessageResult::Yes;
-}
-
-// A question of section Main, path Messages, formatted with the volume's letter, its drive's
-// name and the system's text for LastSystemError.
-bool GoOnAfter(VolumeServices& services, std::string_view key, std::string_view english,
-               const VolumeInfo& volume) {
-  return GoOn(services, services.language.GetLangTextFmt(
-                            LangSection::Main, {"Messages", key}, english,
-                            {Letter(volume.letter), services.locale.FromCodePage(volume.drive_name),
-                             services.error_texts.Text(services.host.last_system_error)}));
-}
-
-// The lock question is not in the language documents: its text is built here, in English.
-std::wstring LockQuestion(VolumeServices& services, const VolumeInfo& volume) {
-  return L"Unable to lock volume '" + Letter(volume.letter) + L"' on \"" +
-         services.locale.FromCodePage(volume.drive_name) + L"\" !\r\n\r\nSystem message: " +
-         services.error_texts.Text(services.host.last_system_error) +
-         L"\r\n\r\nAre you sure you want to continue...?";
+// A question formatted with the volume's letter, its drive's name and the system's text for
+// LastSystemError; no owner (the main window is hidden). True for Yes.
+bool GoOnAfter(VolumeServices& services, Msg question, const VolumeInfo& volume) {
+  return Ask(services.boxes, services.language, question,
+             {Letter(volume.letter), services.locale.FromCodePage(volume.drive_name),
+              services.error_texts.Text(services.host.last_system_error)},
+             kNoWindow);
 }
 
 // One FSCTL_LOCK_VOLUME; LastSystemError gets its outcome either way.
@@ -81,10 +61,7 @@ bool PrepareVolumes(VolumeServices& services, const Settings& settings, VolumeLi
     DiskOpenResult opened = services.host.disks.OpenVolume(volume.letter, DiskAccess::ReadWrite);
     if (!opened.ok()) {
       services.host.last_system_error = opened.error;
-      if (!GoOnAfter(services, "CantAccessVolume",
-                     "Unable to access volume '%s' on \"%s\" !\r\n\r\nSystem message: %s\r\n\r\n"
-                     "Are you sure you want to continue...?",
-                     volume)) {
+      if (!GoOnAfter(services, Msg::CantAccessVolume, volume)) {
         return false;
       }
       continue;  // Windows keeps using this volume
@@ -96,14 +73,11 @@ bool PrepareVolumes(VolumeServices& services, const Settings& settings, VolumeLi
     }
     if (settings.LockTheVolumes && !LockVolumeWithProgress(services, volume) &&
         !services.progress.Flags().ProgressCancelled &&
-        !GoOn(services, LockQuestion(services, volume))) {
+        !GoOnAfter(services, Msg::CantLockVolume, volume)) {
       return false;
     }
     if (!DismountVolume(*volume.handle, services.host.last_system_error) &&
-        !GoOnAfter(services, "UnableDismVolume",
-                   "Unable to dismount volume '%s' on \"%s\" !\r\n\r\nSystem message: %s\r\n\r\n"
-                   "Are you sure you want to continue...?",
-                   volume)) {
+        !GoOnAfter(services, Msg::UnableDismVolume, volume)) {
       return false;
     }
   }
@@ -114,10 +88,7 @@ bool AttemptWithProgress(VolumeServices& services, const std::wstring& message,
                          const std::function<bool()>& attempt) {
   if (attempt()) return true;
   ProgressWait wait(services.progress);
-  wait.Show(message,
-            services.language.GetLangText(LangSection::Main, {"Messages", "CancelLock"},
-                                          "Cancel (unsafe)"),
-            kLockSteps);
+  wait.Show(message, MessageText(services.language, Msg::CancelLock), kLockSteps);
   bool done = false;
   for (int step = 1; step <= kLockSteps; ++step) {
     services.clock.Sleep(50ms);
@@ -137,10 +108,8 @@ bool LockVolumeWithProgress(VolumeServices& services, VolumeInfo& volume) {
   std::uint32_t& error = services.host.last_system_error;
   return AttemptWithProgress(
       services,
-      services.language.GetLangTextFmt(LangSection::Main, {"Messages", "TryLock"},
-                                       "Trying to lock volume '%s' on \"%s\"...",
-                                       {Letter(volume.letter),
-                                        services.locale.FromCodePage(volume.drive_name)}),
+      MessageText(services.language, Msg::TryLock,
+                  {Letter(volume.letter), services.locale.FromCodePage(volume.drive_name)}),
       [&] { return TryLock(*volume.handle, error); });
 }
 

@@ -1,20 +1,13 @@
 // LoadLanguage: the chosen document, or the built-in English one with a warning.
 #include "lang/language.h"
 #include "lang/language_document.h"
+#include "lang/messages.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
 
 namespace kelvane {
 namespace {
-
-// A broken document cannot translate these, so they are fixed English texts.
-constexpr wchar_t kCorruptFile[] =
-    L"Corrupt language file !\r\n\r\nThe default language (english) was loaded...";
-constexpr wchar_t kCorruptResource[] =
-    L"Corrupt language resource !\r\n\r\nThe default language (english) was loaded...";
-constexpr wchar_t kCorruptProgram[] =
-    L"Corrupt application exe file !\r\n\r\nThe application will now be terminated...";
 
 bool LoadResource(LanguageDocument& document, const ProgramResources& resources,
                   const std::wstring& name) {
@@ -26,16 +19,6 @@ bool LoadResource(LanguageDocument& document, const ProgramResources& resources,
   return document.Load(*bytes);
 }
 
-void Show(MessageBoxes& boxes, WindowHandle owner, const wchar_t* text, bool error) {
-  MessageBoxRequest request;
-  request.text = text;
-  request.caption = error ? L"Error" : L"Warning";
-  request.buttons = MessageButtons::Ok;
-  request.icon = error ? MessageIcon::Error : MessageIcon::Warning;
-  request.owner = owner;
-  boxes.Show(request);
-}
-
 }  // namespace
 
 LoadLanguageResult Language::LoadLanguage(std::wstring& current_language_file,
@@ -44,12 +27,12 @@ LoadLanguageResult Language::LoadLanguage(std::wstring& current_language_file,
   LanguageDocument& current = *document_;
   const auto fatal = [&] {
     current.Clear();
-    Show(boxes, owner, kCorruptProgram, true);
+    Tell(boxes, *this, Msg::CorruptProgramFile, {}, owner);
     return LoadLanguageResult::Fatal;
   };
-  const auto fall_back = [&](const wchar_t* warning) {
+  const auto fall_back = [&](Msg warning) {
     current_language_file = kEnglishLanguage;
-    Show(boxes, owner, warning, false);
+    Tell(boxes, *this, warning, {}, owner);
     return LoadLanguageResult::FellBack;
   };
 
@@ -66,17 +49,17 @@ LoadLanguageResult Language::LoadLanguage(std::wstring& current_language_file,
       if (!LoadResource(english, sources.resources, kEnglishLanguage)) return fatal();
       if (SameTranslationStructure(current.root(), english.root())) return LoadLanguageResult::Loaded;
       current.CopyFrom(english);
-      return fall_back(kCorruptFile);
+      return fall_back(Msg::CorruptLanguageFile);
     }
     if (!LoadResource(current, sources.resources, kEnglishLanguage)) return fatal();
-    return fall_back(kCorruptFile);
+    return fall_back(Msg::CorruptLanguageFile);
   }
 
   if (LoadResource(current, sources.resources, current_language_file)) {
     return LoadLanguageResult::Loaded;
   }
   if (!LoadResource(current, sources.resources, kEnglishLanguage)) return fatal();
-  return fall_back(kCorruptResource);
+  return fall_back(Msg::CorruptLanguageResource);
 }
 
 }  // namespace kelvane

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "lang/messages.h"
+
 namespace kelvane {
 namespace {
 
@@ -33,27 +35,6 @@ bool IsDeviceName(const std::wstring& name) {
   return false;
 }
 
-void Show(MessageBoxes& boxes, std::wstring text, std::wstring caption, MessageIcon icon,
-          WindowHandle owner) {
-  MessageBoxRequest request;
-  request.text = std::move(text);
-  request.caption = std::move(caption);
-  request.buttons = MessageButtons::Ok;
-  request.icon = icon;
-  request.owner = owner;
-  boxes.Show(request);
-}
-
-constexpr std::string_view kFirmwareMissing =
-    "The UEFI firmware file \"%s\" was not found !\r\n\r\nQEMU was not started. Install QEMU with "
-    "its firmware files (its \"share\" folder) or set this entry's firmware to BIOS.";
-constexpr std::string_view kCantCopyVars =
-    "Could not create the UEFI variable store \"%s\" of this entry !\r\n\r\nSystem message: "
-    "%s\r\n\r\nQEMU was not started.";
-constexpr std::string_view kCantRenameVars =
-    "Could not rename the UEFI variable store \"%s\" to \"%s\" !\r\n\r\nSystem message: "
-    "%s\r\n\r\nThe entry starts with a fresh variable store next time.";
-
 }  // namespace
 
 std::wstring UefiVarsFileName(const std::wstring& entry_name) {
@@ -82,11 +63,8 @@ std::optional<UefiFirmware> PrepareUefiFirmware(const UefiFirmwareFiles& firmwar
                                                 const std::wstring& entry_name, FileSystem& files,
                                                 MessageBoxes& boxes, const Language& language,
                                                 const ErrorTexts& error_texts) {
-  const std::wstring error_caption = language.GetLangText(LangSection::MessagesType, {"Error"}, "Error");
   const auto missing = [&](const std::wstring& path) {
-    Show(boxes,
-         language.GetLangTextFmt(LangSection::Additions, {"Uefi", "FirmwareMissing"}, kFirmwareMissing, {path}),
-         error_caption, MessageIcon::Error, kNoWindow);
+    Tell(boxes, language, Msg::FirmwareMissing, {path}, kNoWindow);
     return std::nullopt;
   };
   UefiFirmware firmware{firmware_files.code, UefiVarsPath(data_folder, entry_name)};
@@ -100,10 +78,7 @@ std::optional<UefiFirmware> PrepareUefiFirmware(const UefiFirmwareFiles& firmwar
   if (!files.DirectoryExists(folder)) copied = files.MakeDirectory(folder);
   if (copied.ok()) copied = files.CopyToNew(source, firmware.vars);
   if (!copied.ok()) {
-    Show(boxes,
-         language.GetLangTextFmt(LangSection::Additions, {"Uefi", "CantCopyVars"}, kCantCopyVars,
-                                 {firmware.vars, error_texts.Text(copied.error)}),
-         error_caption, MessageIcon::Error, kNoWindow);
+    Tell(boxes, language, Msg::CantCopyVars, {firmware.vars, error_texts.Text(copied.error)}, kNoWindow);
     return std::nullopt;
   }
   return firmware;
@@ -119,11 +94,7 @@ void RenameUefiVars(const std::wstring& data_folder, const std::wstring& old_nam
   // renamed entry replaces it.
   const FileResult moved = files.MoveReplacing(from, to);
   if (moved.ok()) return;
-  Show(boxes,
-       language.GetLangTextFmt(LangSection::Additions, {"Uefi", "CantRenameVars"}, kCantRenameVars,
-                               {from, to, error_texts.Text(moved.error)}),
-       language.GetLangText(LangSection::MessagesType, {"Warning"}, "Warning"), MessageIcon::Warning,
-       owner);
+  Tell(boxes, language, Msg::CantRenameVars, {from, to, error_texts.Text(moved.error)}, owner);
 }
 
 void DeleteUefiVars(const std::wstring& data_folder, const std::wstring& entry_name, FileSystem& files,
@@ -133,12 +104,7 @@ void DeleteUefiVars(const std::wstring& data_folder, const std::wstring& entry_n
   if (!files.FileExists(path)) return;
   const FileResult removed = files.RemoveFile(path);
   if (removed.ok()) return;
-  Show(boxes,
-       language.GetLangTextFmt(LangSection::Main, {"Messages", "CantDeleteFile"},
-                               "Could not delete the file \"%s\" !\r\nSystem message: %s",
-                               {path, error_texts.Text(removed.error)}),
-       language.GetLangText(LangSection::MessagesType, {"Warning"}, "Warning"), MessageIcon::Warning,
-       owner);
+  Tell(boxes, language, Msg::CantDeleteFile, {path, error_texts.Text(removed.error)}, owner);
 }
 
 }  // namespace kelvane

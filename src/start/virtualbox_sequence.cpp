@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "drives/resolve_drives.h"
+#include "lang/messages.h"
 #include "start/hypervisor_process.h"
-#include "ui/model/main_messages.h"
 #include "vbox/id_generator.h"
 #include "vbox/update_method.h"
 #include "vbox/vbox_services.h"
@@ -20,18 +20,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::string_view kInfoStart =
-    "It will take a few seconds to modify the VM configuration file\r\nand another few seconds to "
-    "start it.\r\n\r\nSo please be patient while I carry out these operations.\r\n\r\nClick on %s "
-    "to continue...";
 constexpr auto kPauseAfterVm = 200ms;
 
 // Shown until the user leaves its check box ticked ("Don't show this next time").
 void ShowStartInformation(StartContext& start) {
   Settings& settings = start.data.settings;
   if (settings.StartMessageShowed) return;
-  settings.StartMessageShowed = ShowInformation(start.os.info, start.data.language, LangSection::InfoMess,
-                                                {"InfoStart"}, kInfoStart, start.data.main_window);
+  settings.StartMessageShowed =
+      ShowInformation(start.os.info, start.data.language, Msg::InfoStart, start.data.main_window);
 }
 
 // One VirtualBox Start after its information dialog: the services of the VirtualBox road over

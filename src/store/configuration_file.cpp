@@ -5,7 +5,6 @@
 #include "store/configuration_keys.h"
 #include "store/data_file.h"
 #include "store/data_file_save.h"
-#include "store/store_messages.h"
 #include "store/text_lines.h"
 
 namespace kelvane {

@@ -1,7 +1,7 @@
 #include "store/data_file_save.h"
 
+#include "lang/messages.h"
 #include "store/data_file.h"
-#include "store/store_messages.h"
 
 namespace kelvane {
 
@@ -10,7 +10,7 @@ bool EnsureDataFolder(const StoreServices& s, const std::wstring& path, bool cre
   if (!create_folder) return true;
   const std::wstring folder = FolderOf(path);
   if (folder.empty() || ForceDirectories(s.files, folder)) return true;
-  if (!dont_warn) ShowCantCreate(s, folder, owner);
+  if (!dont_warn) Tell(s.boxes, s.language, Msg::CantCreate, {folder}, owner);
   return false;
 }
 

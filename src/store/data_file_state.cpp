@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "lang/messages.h"
 #include "store/atomic_save.h"
 #include "store/data_file_save.h"
 #include "store/text_lines.h"
@@ -17,6 +18,21 @@ constexpr std::uint32_t kFileExists = 80;      // ERROR_FILE_EXISTS
 // Names tried for a set-aside file before giving up.
 constexpr int kSetAsideNames = 1000;
 
+long long Count(std::size_t n) { return static_cast<long long>(n); }
+
+// At start-up: the file could not be read, is left as it is and is renamed before anything is
+// saved under its name. A warning: the program goes on.
+void ShowUnreadable(const StoreServices& s, const std::wstring& path, UnreadableReason reason,
+                    std::size_t max_chars, WindowHandle owner) {
+  std::wstring why;
+  switch (reason) {
+    case UnreadableReason::NoMark: why = MessageText(s.language, Msg::NoMark); break;
+    case UnreadableReason::TooLong: why = MessageText(s.language, Msg::TooLong, {Count(max_chars)}); break;
+    case UnreadableReason::NoEntries: why = MessageText(s.language, Msg::NoEntries); break;
+  }
+  Tell(s.boxes, s.language, Msg::Unreadable, {path, why}, owner);
+}
+
 }  // namespace
 
 std::optional<std::wstring_view> DataFileState::Load(const std::wstring& path,
@@ -29,12 +45,12 @@ std::optional<std::wstring_view> DataFileState::Load(const std::wstring& path,
       unreadable_ = false;
       return std::wstring_view(last_text_);
     case DataFileRead::Failure::Open:
-      fixed ? ShowFixedOpenError(s_, path, read.error, owner)
-            : ShowCantOpenToRead(s_, path, read.error, owner);
+      Tell(s_.boxes, s_.language, fixed ? Msg::ConfigurationCantOpen : Msg::CantOpenToRead,
+           {path, s_.error_texts.Text(read.error)}, owner);
       break;
     case DataFileRead::Failure::Read:
-      fixed ? ShowFixedReadError(s_, path, read.error, owner)
-            : ShowCantRead(s_, path, read.error, owner);
+      Tell(s_.boxes, s_.language, fixed ? Msg::ConfigurationCantRead : Msg::CantRead,
+           {path, s_.error_texts.Text(read.error)}, owner);
       break;
     case DataFileRead::Failure::NoMark:
       ShowUnreadable(s_, path, UnreadableReason::NoMark, max_chars_, owner);
@@ -64,14 +80,16 @@ bool DataFileState::SetAside(const std::wstring& path, const DataFileSaveRequest
     const std::wstring aside = path + L".unreadable-" + std::to_wstring(n);
     error = s_.files.RenameFile(path, aside).error;
     if (error == 0) {
-      ShowSetAside(s_, path, aside, request.owner);
+      Tell(s_.boxes, s_.language, Msg::SetAside, {path, aside}, request.owner);
       return true;
     }
     // Gone meanwhile (deleted by the user, say): there is nothing left to save over.
     if (error == kFileNotFound || error == kPathNotFound) return true;
     if (error != kAlreadyExists && error != kFileExists) break;
   }
-  if (!request.dont_warn) ShowCantSetAside(s_, path, error, request.owner);
+  if (!request.dont_warn) {
+    Tell(s_.boxes, s_.language, Msg::CantSetAside, {path, s_.error_texts.Text(error)}, request.owner);
+  }
   return false;
 }
 
@@ -79,7 +97,7 @@ SaveOutcome DataFileState::Save(const std::wstring& path, std::wstring text,
                                 const DataFileSaveRequest& request) {
   if (text == last_text_) return SaveOutcome::Unchanged;
   if (text.size() > max_chars_) {
-    if (!request.dont_warn) ShowTooLarge(s_, path, max_chars_, request.owner);
+    if (!request.dont_warn) Tell(s_.boxes, s_.language, Msg::TooLarge, {path, Count(max_chars_)}, request.owner);
     return SaveOutcome::Failed;
   }
   if (!EnsureDataFolder(s_, path, request.create_folder, request.dont_warn, request.owner)) {
@@ -97,11 +115,8 @@ SaveOutcome DataFileState::Save(const std::wstring& path, std::wstring text,
   if (!saved.ok()) {
     if (!request.dont_warn) {
       // Writing the new text is the write; every other step opens or creates a file.
-      if (saved.failed_step == SaveStep::Write) {
-        ShowCantWrite(s_, path, saved.error, request.owner);
-      } else {
-        ShowCantCreateOrOpen(s_, path, saved.error, request.owner);
-      }
+      Tell(s_.boxes, s_.language, saved.failed_step == SaveStep::Write ? Msg::CantWrite : Msg::CantCreateOrOpen,
+           {path, s_.error_texts.Text(saved.error)}, request.owner);
     }
     return SaveOutcome::Failed;
   }

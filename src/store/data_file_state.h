@@ -11,7 +11,6 @@
 
 #include "platform/window_handle.h"
 #include "store/data_file.h"
-#include "store/store_messages.h"
 #include "store/store_services.h"
 
 namespace kelvane {
@@ -19,6 +18,13 @@ namespace kelvane {
 // How the open and read errors of a load are worded: the configuration is read before any
 // language document, so its errors are fixed English texts.
 enum class LoadMessages { Translated, FixedEnglish };
+
+// Why a data file that exists counts as unreadable, beyond the open and read errors.
+enum class UnreadableReason {
+  NoMark,     // it does not begin with the UTF-16LE mark
+  TooLong,    // it holds more characters than the program reads
+  NoEntries,  // it holds more than blank lines, yet no entry was found in it
+};
 
 struct DataFileSaveRequest {
   // Creates a missing folder with its parents when there is something to write.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/model/main_messages.h"
+#include "lang/messages.h"
 
 namespace kelvane {
 namespace {

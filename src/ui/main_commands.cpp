@@ -1,11 +1,11 @@
 // The main window's commands: buttons, list menu items and their shortcuts.
 #include "app/app_info.h"
 #include "drives/dropped_drive.h"
+#include "lang/messages.h"
 #include "qemu/uefi_firmware.h"
 #include "ui/dialog_entry_points.h"
 #include "ui/entry_editor_form.h"
 #include "ui/main_form.h"
-#include "ui/model/main_messages.h"
 #include "ui/model/web_page.h"
 #include "ui/speed_button.h"
 #include "ui/start_entry.h"
@@ -73,7 +73,7 @@ void MainForm::DeleteEntry() {
   const int row = list_view_.Selected();
   if (model_.count() == 0 || row < 0 || row >= model_.count()) return;
   ButtonPressed pressed(button(kIdDelete));
-  if (!AskSureDeleteEntry(boxes_, data_.language(), Owner())) return;
+  if (!Ask(boxes_, data_.language(), Msg::SureDeleteEntry, {}, Owner())) return;
   const std::wstring name = data_.entries()[static_cast<std::size_t>(row)].Name;
   const auto outcome = model_.Delete(row);
   if (!outcome) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "lang/messages.h"
 #include "platform/clock.h"
 #include "platform/error_text.h"
 #include "platform/file_system.h"
@@ -10,7 +11,6 @@
 #include "vbox/descriptor_text.h"
 #include "vbox/drive_length.h"
 #include "vbox/id_generator.h"
-#include "vbox/vbox_texts.h"
 #include "vbox/write_reason.h"
 
 namespace kelvane {
@@ -141,7 +141,7 @@ PreparedDescriptors PrepareDescriptors(const VBoxServices& s, const std::wstring
     if (!slot.HasDrive() || slot.placed) continue;
     const std::optional<unsigned> index = FreeIndex(s.files, vm_folder);
     if (!index) {
-      result.reason = MainText(s.language, main_text::kUnableFreeInfo);
+      result.reason = MessageText(s.language, Msg::UnableFreeInfo);
       continue;
     }
     slot.path = vm_folder + DescriptorFileName(*index);
@@ -172,7 +172,7 @@ DescriptorDeletion DeleteDescriptors(const VBoxServices& s,
     const FileResult deleted = s.files.RemoveFile(path);
     if (!deleted.ok()) {
       result.ok = false;
-      result.reason = MainTextFmt(s.language, main_text::kCantDeleteFile,
+      result.reason = MessageText(s.language, Msg::CantDeleteFile,
                                   {path, s.error_texts.Text(deleted.error)});
     }
   }

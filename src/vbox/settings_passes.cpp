@@ -7,8 +7,8 @@
 #include <span>
 
 #include "lang/lang_text.h"
+#include "lang/messages.h"
 #include "vbox/path_text.h"
-#include "vbox/vbox_texts.h"
 
 namespace kelvane {
 namespace {
@@ -74,9 +74,9 @@ std::vector<pugi::xml_node> StorageControllerLists(pugi::xml_node machine) {
 std::optional<Failure> FindMachine(const SettingsDocument& document, const Language& language,
                                    pugi::xml_node& machine) {
   const pugi::xml_node root = document.TopLevel("VirtualBox");
-  if (!root) return Failure{MainTextFmt(language, main_text::kSectionNotFound, {std::wstring(L"VirtualBox")})};
+  if (!root) return Failure{MessageText(language, Msg::SectionNotFound, {std::wstring(L"VirtualBox")})};
   machine = ChildElement(root, "Machine");
-  if (!machine) return Failure{MainTextFmt(language, main_text::kSectionNotFound, {std::wstring(L"Machine")})};
+  if (!machine) return Failure{MessageText(language, Msg::SectionNotFound, {std::wstring(L"Machine")})};
   return std::nullopt;
 }
 
@@ -264,7 +264,7 @@ FirstPassResult RemoveEarlierDescriptors(SettingsDocument& document, const VMent
       if (!IsDescriptorRegistration(disk)) continue;
       const std::wstring location = AttributeValue(disk, "location").value_or(L"");
       if (HasChildElements(disk)) {
-        r.reason = MainTextFmt(language, main_text::kDividedSnapshots,
+        r.reason = MessageText(language, Msg::DividedSnapshots,
                                {location, static_cast<long long>(ChildElements(disk).size())});
         return r;
       }
@@ -272,7 +272,7 @@ FirstPassResult RemoveEarlierDescriptors(SettingsDocument& document, const VMent
       r.removed.push_back({uuid, location});
       RemoveElement(disk);
       r.jobs.push_back({{Plain(L"closemedium"), Plain(L"disk"), Plain(uuid)},
-                        MainText(language, main_text::kRemoveDriveOp)});
+                        MessageText(language, Msg::RemoveDriveOp)});
     }
     if (!r.removed.empty() && HoldsOnlyWhiteSpace(disks)) r.emptied.push_back(disks);
     for (const pugi::xml_node disk : ChildElements(disks)) {
@@ -303,7 +303,7 @@ FirstPassResult RemoveEarlierDescriptors(SettingsDocument& document, const VMent
                         VBoxManageJob{{Plain(L"storageattach"), Plain(entry.VMID), Plain(L"--storagectl"),
                                        Quoted(name), Plain(L"--port"), Plain(port), Plain(L"--device"),
                                        Plain(number), Plain(L"--medium"), Plain(L"none")},
-                                      MainText(language, main_text::kDetachDriveOp)});
+                                      MessageText(language, Msg::DetachDriveOp)});
         }
         if (detached && HoldsOnlyWhiteSpace(controller)) r.emptied.push_back(controller);
       }
@@ -389,7 +389,7 @@ SecondPassResult AttachDescriptors(SettingsDocument& document, const VMentry& en
   if (!lists.empty()) {
     const std::vector<pugi::xml_node> controllers = ChildElements(lists.front());
     if (controllers.empty()) {
-      r.reason = MainText(language, main_text::kNoStorageAdvice);
+      r.reason = MessageText(language, Msg::NoStorageAdvice);
       return r;
     }
     std::array<bool, 2> attached{!slots[0].HasDrive(), !slots[1].HasDrive()};
@@ -402,16 +402,15 @@ SecondPassResult AttachDescriptors(SettingsDocument& document, const VMentry& en
         Position at;
         const Fit fit = FindPosition(controller, i == 0, boot_order, at);
         if (fit == Fit::Broken) {
-          r.reason = MainTextFmt(language, main_text::kBrokenXML, {path});
+          r.reason = MessageText(language, Msg::BrokenXML, {path});
           return r;
         }
         if (fit == Fit::NoRoom) {
           if (!last) break;
-          const MessageText& no_room = controllers.size() > 1 ? main_text::kFreePort
-                                       : IsIdeKind(AttributeValue(controller, "type"))
-                                           ? main_text::kFreePortAdviceIde
-                                           : main_text::kFreePortAdvice;
-          r.reason = MainText(language, no_room);
+          const Msg no_room = controllers.size() > 1 ? Msg::FreePort
+                              : IsIdeKind(AttributeValue(controller, "type")) ? Msg::FreePortAdviceIde
+                                                                              : Msg::FreePortAdvice;
+          r.reason = MessageText(language, no_room);
           return r;
         }
         const std::wstring port = std::to_wstring(at.port);
@@ -427,7 +426,7 @@ SecondPassResult AttachDescriptors(SettingsDocument& document, const VMentry& en
             {{Plain(L"storageattach"), Plain(entry.VMID), Plain(L"--storagectl"), Quoted(name),
               Plain(L"--port"), Plain(port), Plain(L"--device"), Plain(device), Plain(L"--type"),
               Plain(L"hdd"), Plain(L"--medium"), Quoted(slots[i].path)},
-             MainText(language, main_text::kAttachDriveOp)});
+             MessageText(language, Msg::AttachDriveOp)});
       }
     }
   }

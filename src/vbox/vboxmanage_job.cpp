@@ -1,6 +1,6 @@
 #include "vbox/vboxmanage_job.h"
 
-#include "vbox/vbox_texts.h"
+#include "lang/messages.h"
 
 namespace kelvane {
 
@@ -54,7 +54,7 @@ std::optional<VBoxManageJob> HardwareVirtJob(const VMentry& entry, bool current_
   const std::optional<bool> state = NewHardwareVirtState(entry.EnableCPUVirtualization, current_state);
   if (!state) return std::nullopt;
   return VBoxManageJob{{{L"modifyvm"}, {entry.VMID}, {L"--hwvirtex"}, {*state ? L"on" : L"off"}},
-                       MainText(language, main_text::kHardwareVirtOp)};
+                       MessageText(language, Msg::HardwareVirtOp)};
 }
 
 }  // namespace kelvane

@@ -2,10 +2,10 @@
 
 #include <chrono>
 
+#include "lang/messages.h"
 #include "platform/error_text.h"
 #include "platform/file_system.h"
 #include "platform/processes.h"
-#include "vbox/vbox_texts.h"
 #include "vbox/vbox_windows.h"
 
 namespace kelvane {
@@ -43,21 +43,21 @@ bool RunVBoxManageJob(const JobServices& s, const VirtualBoxPaths& paths, const 
   request.inherit_handles = false;
   ProcessStartResult started = s.processes.Create(request);
   if (started.error != 0) {
-    reason = MainTextFmt(s.language, main_text::kVBManUnableLaunch, {s.error_texts.Text(started.error)});
+    reason = MessageText(s.language, Msg::VBManUnableLaunch, {s.error_texts.Text(started.error)});
     return false;
   }
   if (started.process->Wait(kJobTimeLimit) == WaitResult::TimedOut) {
     // The job keeps running on its own; only our handles are closed.
-    reason = MainTextFmt(s.language, main_text::kErrorVBMan, {job.name, arguments});
+    reason = MessageText(s.language, Msg::ErrorVBMan, {job.name, arguments});
     return false;
   }
   const std::uint32_t code = started.process->ExitCode().value_or(kNoExitCode);
   started.process.reset();
   if (code == 0) return true;
   if (code == kNoExitCode) {
-    reason = MainTextFmt(s.language, main_text::kVBManExitError, {job.name, arguments});
+    reason = MessageText(s.language, Msg::VBManExitError, {job.name, arguments});
   } else {
-    reason = MainTextFmt(s.language, main_text::kVBManErrorCode,
+    reason = MessageText(s.language, Msg::VBManErrorCode,
                          {static_cast<long long>(code), job.name, arguments});
   }
   return false;

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "lang/messages.h"
 #include "platform/file_system.h"
 #include "platform/locale.h"
-#include "platform/message_box.h"
 #include "vbox/path_text.h"
-#include "vbox/vbox_texts.h"
 
 namespace kelvane {
 namespace {
@@ -53,15 +52,9 @@ std::wstring AcceptedExeTarget(const std::wstring& exe_params, const VBoxRegistr
   return {};
 }
 
-VmReferenceFocus Warn(MessageBoxes& boxes, const Language& language, WindowHandle owner,
-                      const MessageText& text, VmReferenceFocus focus) {
-  MessageBoxRequest request;
-  request.text = EditorText(language, text);
-  request.caption = WarningCaption(language);
-  request.buttons = MessageButtons::Ok;
-  request.icon = MessageIcon::Warning;
-  request.owner = owner;
-  boxes.Show(request);
+VmReferenceFocus Warn(MessageBoxes& boxes, const Language& language, WindowHandle owner, Msg message,
+                      VmReferenceFocus focus) {
+  Tell(boxes, language, message, {}, owner);
   return focus;
 }
 
@@ -75,30 +68,28 @@ std::wstring DefaultPathFor(const std::wstring& d, const std::wstring& name, con
   return files.DirectoryExists(d) ? d + L"\\" + name + L"\\" + name + L".vbox" : std::wstring();
 }
 
-VmResolution Fail(const Language& language, const MessageText& reason) {
-  return {false, MainText(language, reason)};
-}
+VmResolution Fail(const Language& language, Msg reason) { return {false, MessageText(language, reason)}; }
 
 VmResolution LookUpByUuid(VMentry& entry, const VBoxRegistry& registry, const Language& language) {
   const auto children = ReadRegistryChildren(registry);
-  if (!children) return Fail(language, main_text::kErrorRetrievingPath);
+  if (!children) return Fail(language, Msg::ErrorRetrievingPath);
   for (const RegistryChild& child : *children) {
     if (!child.uuid || child.uuid->size() < 3) continue;
     if (child.uuid->substr(1, child.uuid->size() - 2) != entry.VMID) continue;
     if (!child.src) continue;
-    if (child.src->size() < 9) return Fail(language, main_text::kErrorRetrievingPath);
+    if (child.src->size() < 9) return Fail(language, Msg::ErrorRetrievingPath);
     entry.PathToVM = *child.src;
     std::replace(entry.PathToVM.begin(), entry.PathToVM.end(), L'/', L'\\');
     entry.VMName = StemOf(entry.PathToVM);
     return {true, {}};
   }
-  return Fail(language, main_text::kCouldNotFindVM);
+  return Fail(language, Msg::CouldNotFindVM);
 }
 
 VmResolution LookUpByPath(VMentry& entry, const VBoxRegistry& registry, const Language& language) {
   entry.VMName = StemOf(entry.PathToVM);
   const auto children = ReadRegistryChildren(registry);
-  if (!children) return Fail(language, main_text::kErrorRetrievingPath);
+  if (!children) return Fail(language, Msg::ErrorRetrievingPath);
   for (const RegistryChild& child : *children) {
     if (!child.src || child.src->size() < 3) continue;
     if (!registry.locale.SameTextIgnoringCase(*child.src, entry.PathToVM)) continue;
@@ -107,7 +98,7 @@ VmResolution LookUpByPath(VMentry& entry, const VBoxRegistry& registry, const La
     entry.VMID = u.size() >= 2 ? u.substr(1, u.size() - 2) : std::wstring();
     return {true, {}};
   }
-  return Fail(language, main_text::kCouldNotFindVM);
+  return Fail(language, Msg::CouldNotFindVM);
 }
 
 }  // namespace
@@ -136,27 +127,26 @@ VmReferenceFocus CheckVmReference(const VmReferenceFields& fields, const VBoxReg
                                   MessageBoxes& boxes, const Language& language,
                                   WindowHandle owner) {
   if (fields.type != VMType::VirtualBox) return VmReferenceFocus::None;
-  using namespace editor_text;
   switch (fields.mode) {
     case LoadMode::PathToVM: {
       const std::wstring p = TrimText(fields.vm_path);
-      if (p.empty()) return Warn(boxes, language, owner, kSetVMPath, VmReferenceFocus::VmPath);
+      if (p.empty()) return Warn(boxes, language, owner, Msg::SetVMPath, VmReferenceFocus::VmPath);
       if (!FindByName(LoadRegisteredVMs(registry), StemOf(p))) {
-        return Warn(boxes, language, owner, kVMNotFound, VmReferenceFocus::VmPath);
+        return Warn(boxes, language, owner, Msg::VMNotFound, VmReferenceFocus::VmPath);
       }
       return VmReferenceFocus::None;
     }
     case LoadMode::ExeParameters: {
       const std::wstring e = TrimText(fields.exe_params);
-      if (e.empty()) return Warn(boxes, language, owner, kSetExeParam, VmReferenceFocus::ExeParams);
+      if (e.empty()) return Warn(boxes, language, owner, Msg::SetExeParam, VmReferenceFocus::ExeParams);
       if (AcceptedExeTarget(e, registry).empty()) {
-        return Warn(boxes, language, owner, kSetExeParamCor, VmReferenceFocus::ExeParams);
+        return Warn(boxes, language, owner, Msg::SetExeParamCor, VmReferenceFocus::ExeParams);
       }
       return VmReferenceFocus::None;
     }
     default:
       if (fields.vm_name_item == 0) {
-        return Warn(boxes, language, owner, fields.vm_name_items < 2 ? kNoVMsFound : kSetVMName,
+        return Warn(boxes, language, owner, fields.vm_name_items < 2 ? Msg::NoVMsFound : Msg::SetVMName,
                     VmReferenceFocus::VmName);
       }
       return VmReferenceFocus::None;
@@ -221,7 +211,7 @@ VmResolution ResolveEntryVM(VMentry& entry, const VBoxRegistry& registry, const 
   const std::wstring s = ParseStartVmTarget(entry.ExeParams);
   entry.PathToVM.clear();
   entry.VMID.clear();
-  if (s.empty()) return Fail(language, main_text::kErrorRetrievingPathID);
+  if (s.empty()) return Fail(language, Msg::ErrorRetrievingPathID);
   if (registry.files.FileExists(s)) {
     entry.PathToVM = s;
   } else if (const auto path = InDefaultFolder(s, ReadDefaultMachineFolder(registry), registry.files)) {
@@ -230,7 +220,7 @@ VmResolution ResolveEntryVM(VMentry& entry, const VBoxRegistry& registry, const 
     entry.VMID = s;
     return LookUpByUuid(entry, registry, language);
   } else {
-    return Fail(language, main_text::kErrorRetrievingPathID);
+    return Fail(language, Msg::ErrorRetrievingPathID);
   }
   return LookUpByPath(entry, registry, language);
 }

@@ -3,16 +3,15 @@
 #include <chrono>
 #include <memory>
 
+#include "lang/messages.h"
 #include "platform/clock.h"
 #include "platform/error_text.h"
 #include "platform/file_system.h"
 #include "platform/locale.h"
-#include "platform/message_box.h"
 #include "vbox/path_text.h"
 #include "vbox/settings_document.h"
 #include "vbox/settings_file_save.h"
 #include "vbox/settings_passes.h"
-#include "vbox/vbox_texts.h"
 #include "vbox/write_reason.h"
 
 namespace kelvane {
@@ -22,15 +21,10 @@ namespace {
 constexpr std::size_t kMaxSettingsBytes = 64u << 20;
 constexpr auto kPauseAfterWrite = std::chrono::milliseconds(200);
 
-// Boxes shown during Start have no owner: the main window is hidden.
-MessageResult ShowWarning(const VBoxServices& s, std::wstring text, MessageButtons buttons) {
-  MessageBoxRequest request;
-  request.text = std::move(text);
-  request.caption = WarningCaption(s.language);
-  request.buttons = buttons;
-  request.icon = MessageIcon::Warning;
-  request.default_button = buttons == MessageButtons::YesNo ? 2 : 1;
-  return s.boxes.Show(request);
+// The reason text without the CR and LF characters at its end, as the questions show it.
+std::wstring WithoutTrailingLineBreaks(std::wstring reason) {
+  while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n')) reason.pop_back();
+  return reason;
 }
 
 struct LoadedSettings {
@@ -50,7 +44,7 @@ LoadedSettings LoadSettings(const VBoxServices& s, const std::wstring& path) {
     error = parsed.error;
   }
   if (!loaded.document) {
-    loaded.reason = MainTextFmt(s.language, main_text::kPleaseAllowAccess, {path, error});
+    loaded.reason = MessageText(s.language, Msg::PleaseAllowAccess, {path, error});
   }
   return loaded;
 }
@@ -75,10 +69,10 @@ ApplyResult AskAfterFailure(const VBoxServices& s, ApplyResult result, std::wstr
 }  // namespace
 
 ApplyOutcome AskCantAddDrives(const VBoxServices& s, const std::wstring& reason) {
-  const std::wstring text =
-      MainTextFmt(s.language, main_text::kCantAddDrives, {WithoutTrailingLineBreaks(reason)});
-  return ShowWarning(s, text, MessageButtons::YesNo) == MessageResult::Yes ? ApplyOutcome::Launch
-                                                                           : ApplyOutcome::Leave;
+  // Boxes shown during Start have no owner: the main window is hidden.
+  return Ask(s.boxes, s.language, Msg::CantAddDrives, {WithoutTrailingLineBreaks(reason)}, kNoWindow)
+             ? ApplyOutcome::Launch
+             : ApplyOutcome::Leave;
 }
 
 ApplyResult ApplyDrivesToVm(const VBoxServices& s, VBoxManageJobs& runner,
@@ -96,7 +90,7 @@ ApplyResult ApplyDrivesToVm(const VBoxServices& s, VBoxManageJobs& runner,
 
   FirstPassResult first = RemoveEarlierDescriptors(document, entry, s.language);
   if (first.saved_state) {
-    ShowWarning(s, MainText(s.language, main_text::kSavedStateOpen), MessageButtons::Ok);
+    Tell(s.boxes, s.language, Msg::SavedStateOpen, {}, kNoWindow);
     result.saved_state = true;
     return result;
   }
@@ -122,18 +116,15 @@ ApplyResult ApplyDrivesToVm(const VBoxServices& s, VBoxManageJobs& runner,
   if (!second.ok) return AskAfterFailure(s, std::move(result), second.reason);
 
   if (boot_order == BootOrder::Warn) {
-    const MessageText& warning =
-        request.show_second_drive_option ? main_text::kWarnBootFirstDrive : main_text::kWarnBootDrive;
-    const std::wstring text =
-        MainTextFmt(s.language, warning, {s.locale.FromCodePage(entry.FirstDriveName)});
-    if (ShowWarning(s, text, MessageButtons::YesNo) != MessageResult::Yes) {
+    const Msg warning = request.show_second_drive_option ? Msg::WarnBootFirstDrive : Msg::WarnBootDrive;
+    if (!Ask(s.boxes, s.language, warning, {s.locale.FromCodePage(entry.FirstDriveName)}, kNoWindow)) {
       result.boot_order_declined = true;
       result.outcome = ApplyOutcome::Leave;
       return result;
     }
   }
 
-  std::wstring reason = MainText(s.language, main_text::kUnknownError);
+  std::wstring reason = MessageText(s.language, Msg::UnknownError);
   if (hardware_virt_asked && request.method == VmUpdateMethod::VBoxManage) {
     result.hardware_virt_job = HardwareVirtJob(entry, current_hardware_virt, s.language);
     if (result.hardware_virt_job && !runner.RunHardwareVirtJob(*result.hardware_virt_job, reason)) {
@@ -157,12 +148,12 @@ RemoveResult RemoveDrivesFromVm(const VBoxServices& s, VBoxManageJobs& runner,
                                 const ListsBefore& lists_before) {
   RemoveResult result;
   const std::wstring path = entry.PathToVM;
-  std::wstring reason = MainText(s.language, main_text::kUnknownError);
+  std::wstring reason = MessageText(s.language, Msg::UnknownError);
   auto fail = [&](std::wstring why) {
     result.ok = false;
     result.reason = WithoutTrailingLineBreaks(std::move(why));
-    ShowWarning(s, MainText(s.language, main_text::kCantRemoveDrives) + result.reason,
-                MessageButtons::Ok);
+    TellText(s.boxes, s.language, Msg::CantRemoveDrives,
+             MessageText(s.language, Msg::CantRemoveDrives) + result.reason, kNoWindow);
     return result;
   };
 
@@ -173,7 +164,7 @@ RemoveResult RemoveDrivesFromVm(const VBoxServices& s, VBoxManageJobs& runner,
   if (loaded_at_start) {
     FirstPassResult first = RemoveEarlierDescriptors(document, entry, s.language);
     if (first.saved_state) {
-      ShowWarning(s, MainText(s.language, main_text::kSavedStateClose), MessageButtons::Ok);
+      Tell(s.boxes, s.language, Msg::SavedStateClose, {}, kNoWindow);
       result.saved_state = true;
       return result;
     }

@@ -4,11 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "lang/messages.h"
 #include "platform/clock.h"
-#include "platform/message_box.h"
 #include "platform/progress.h"
 #include "platform/top_level_windows.h"
-#include "vbox/vbox_texts.h"
 #include "vbox/vbox_windows.h"
 
 namespace kelvane {
@@ -25,25 +24,13 @@ constexpr auto kEndTry = 200ms;
 constexpr int kSessionSteps = 150;
 constexpr auto kAfterSessionWait = 100ms;
 
-MessageResult Show(const WatchServices& s, std::wstring text, std::wstring caption,
-                   MessageButtons buttons, MessageIcon icon) {
-  MessageBoxRequest request;
-  request.text = std::move(text);
-  request.caption = std::move(caption);
-  request.buttons = buttons;
-  request.icon = icon;
-  return s.boxes.Show(request);
+// The watch's boxes have no owner: the main window is hidden. Its questions are OK/Cancel,
+// true for OK.
+bool AskOk(const WatchServices& s, Msg question, std::initializer_list<FormatArg> args = {}) {
+  return Ask(s.boxes, s.language, question, args, kNoWindow);
 }
 
-// An OK/Cancel question with the warning icon; true for OK.
-bool AskOk(const WatchServices& s, std::wstring text, std::wstring caption) {
-  return Show(s, std::move(text), std::move(caption), MessageButtons::OkCancel,
-              MessageIcon::Warning) == MessageResult::Ok;
-}
-
-void TellError(const WatchServices& s, const MessageText& text) {
-  Show(s, MainText(s.language, text), ErrorCaption(s.language), MessageButtons::Ok, MessageIcon::Error);
-}
+void TellError(const WatchServices& s, Msg text) { Tell(s.boxes, s.language, text, {}, kNoWindow); }
 
 // Up to 20 tries of 100 ms for the watched window to be gone; true once it is.
 bool WaitUntilGone(const WatchServices& s, WindowHandle window, VBoxWindowKind kind) {
@@ -67,14 +54,12 @@ const TProcessInfo* NextOfKind(const WatchServices& s, const WindowList& list, V
 
 // Asks the user to close the VM window `window` (kind Vm or OwnVm) with `question` and waits for
 // it; false when the user cancelled or it stayed.
-bool AskToCloseVm(const WatchServices& s, WindowHandle window, const MessageText& question) {
+bool AskToCloseVm(const WatchServices& s, WindowHandle window, Msg question) {
   BringWindowToFront(s.windows, window);
-  if (!AskOk(s, MainTextFmt(s.language, question, {s.ok_button_text}), WarningCaption(s.language))) {
-    return false;
-  }
+  if (!AskOk(s, question, {s.ok_button_text})) return false;
   // Nothing is sent to a VM's window: the user decides how the VM ends.
   if (WaitUntilGone(s, window, VBoxWindowKind::Vm)) return true;
-  TellError(s, main_text::kErrorVBVMNotClosed);
+  TellError(s, Msg::ErrorVBVMNotClosed);
   return false;
 }
 
@@ -88,38 +73,35 @@ void BringWindowToFront(TopLevelWindows& windows, WindowHandle window) {
 
 bool CloseVirtualBoxManager(const WatchServices& s, WindowList& list) {
   list.RefreshWindowList(s.windows);
-  const MessageText* question = &main_text::kVBManDetected;
+  Msg question = Msg::VBManDetected;
   std::vector<WindowHandle> closed;
   while (const TProcessInfo* manager = NextOfKind(s, list, VBoxWindowKind::Manager, closed)) {
     const WindowHandle window = manager->handle;
     BringWindowToFront(s.windows, window);
-    if (!AskOk(s, MainText(s.language, *question), WarningCaption(s.language))) return false;
+    if (!AskOk(s, question)) return false;
     if (s.windows.IsVisible(window)) s.windows.PostClose(window);
     if (!WaitUntilGone(s, window, VBoxWindowKind::Manager)) {
       BringWindowToFront(s.windows, window);
-      if (!AskOk(s, MainTextFmt(s.language, main_text::kCouldNotCloseVBMan, {s.ok_button_text}),
-                 ErrorCaption(s.language))) {
-        return false;
-      }
+      if (!AskOk(s, Msg::CouldNotCloseVBMan, {s.ok_button_text})) return false;
       if (!WaitUntilGone(s, window, VBoxWindowKind::Manager)) {
-        TellError(s, main_text::kErrorVBManNotClosed);
+        TellError(s, Msg::ErrorVBManNotClosed);
         return false;
       }
     }
     closed.push_back(window);
-    question = &main_text::kAnotherVBManSession;
+    question = Msg::AnotherVBManSession;
   }
   return true;
 }
 
 bool WaitForVmWindowsClosed(const WatchServices& s, WindowList& list) {
-  const MessageText* question = &main_text::kVBVMDetected;
+  Msg question = Msg::VBVMDetected;
   std::vector<WindowHandle> closed;
   while (const TProcessInfo* vm = NextOfKind(s, list, VBoxWindowKind::Vm, closed)) {
     const WindowHandle window = vm->handle;
-    if (!AskToCloseVm(s, window, *question)) return false;
+    if (!AskToCloseVm(s, window, question)) return false;
     closed.push_back(window);
-    question = &main_text::kAnotherVBVMDetected;
+    question = Msg::AnotherVBVMDetected;
     list.RefreshWindowList(s.windows);
   }
   return true;
@@ -131,7 +113,7 @@ bool CheckVmNotRunning(const WatchServices& s, WindowList& list, const std::wstr
   std::vector<WindowHandle> closed;
   while (const TProcessInfo* vm = NextOfKind(s, list, VBoxWindowKind::OwnVm, closed, vm_name)) {
     const WindowHandle window = vm->handle;
-    if (!AskToCloseVm(s, window, main_text::kErrorVBVMAlready)) return false;
+    if (!AskToCloseVm(s, window, Msg::ErrorVBVMAlready)) return false;
     closed.push_back(window);
     last_session_end = s.clock.Now();
     list.RefreshWindowList(s.windows);
@@ -143,8 +125,8 @@ int ServiceWaitSteps(bool long_wait) { return long_wait ? 400 : 200; }
 
 bool WaitForServiceWindowsGone(const WatchServices& s, WindowList& list, WindowHandle watched, int steps) {
   ProgressWait progress(s.progress);
-  progress.Show(MainText(s.language, main_text::kWaitingVBSVCToClose),
-                MainText(s.language, main_text::kCancelHide), steps);
+  progress.Show(MessageText(s.language, Msg::WaitingVBSVCToClose),
+                MessageText(s.language, Msg::CancelHide), steps);
   for (int i = 1; i <= steps; ++i) {
     s.clock.Sleep(kServiceStep);
     // The button only hides the dialog; the wait goes on.
@@ -168,9 +150,7 @@ ServiceWait WaitForVBoxSvcExit(const WatchServices& s, WindowList& list, int ste
   if (WaitForServiceWindowsGone(s, list, service->handle, steps)) return ServiceWait::Ended;
   if (stays == WhenServiceStays::Report) return ServiceWait::Running;
 
-  if (!AskOk(s, MainText(s.language, main_text::kOutOfTimeVBSVC), ErrorCaption(s.language))) {
-    return ServiceWait::Stop;
-  }
+  if (!AskOk(s, Msg::OutOfTimeVBSVC)) return ServiceWait::Stop;
   list.RefreshWindowList(s.windows);
   for (const TProcessInfo& item : list.items()) {
     if (!IsWindowOfKind(s.windows, item, VBoxWindowKind::Service)) continue;
@@ -182,7 +162,7 @@ ServiceWait WaitForVBoxSvcExit(const WatchServices& s, WindowList& list, int ste
     list.RefreshWindowList(s.windows);
     if (!FindWindowOfKind(s.windows, list, VBoxWindowKind::Service)) return ServiceWait::Ended;
   }
-  TellError(s, main_text::kVBSVCStillOpened);
+  TellError(s, Msg::VBSVCStillOpened);
   return ServiceWait::Stop;
 }
 
@@ -200,8 +180,8 @@ void WaitForPreviousSession(const WatchServices& s, WindowList& list, const VBox
   }
 
   ProgressWait progress(s.progress);
-  progress.Show(MainText(s.language, main_text::kWaitingPrevSession),
-                MainText(s.language, main_text::kCancelSkip), kSessionSteps);
+  progress.Show(MessageText(s.language, Msg::WaitingPrevSession),
+                MessageText(s.language, Msg::CancelSkip), kSessionSteps);
   for (int i = 1; i <= kSessionSteps; ++i) {
     if (!progress.Step(i)) {  // skipped by the user
       s.clock.Sleep(kAfterSessionWait);

@@ -1,8 +1,8 @@
 #include "vbox/write_reason.h"
 
+#include "lang/messages.h"
 #include "platform/error_text.h"
 #include "vbox/path_text.h"
-#include "vbox/vbox_texts.h"
 
 namespace kelvane {
 namespace {
@@ -16,14 +16,14 @@ std::wstring WriteFailureReason(const std::wstring& path, const AtomicSaveResult
   const std::wstring system = error_texts.Text(result.error);
   switch (result.failed_step) {
     case SaveStep::CreateTemporary:
-      return MainTextFmt(language, main_text::kErrorWriteProtection, {path, system});
+      return MessageText(language, Msg::ErrorWriteProtection, {path, system});
     case SaveStep::Write:
       if (result.error == kDiskFull) {
-        return MainTextFmt(language, main_text::kErrorSpaceVolume, {path, DrivePartOf(path), system});
+        return MessageText(language, Msg::ErrorSpaceVolume, {path, DrivePartOf(path), system});
       }
-      return MainTextFmt(language, main_text::kErrorWriteProtection, {path, system});
+      return MessageText(language, Msg::ErrorWriteProtection, {path, system});
     default:
-      return MainTextFmt(language, main_text::kErrorWriteVolume, {path, DrivePartOf(path), system});
+      return MessageText(language, Msg::ErrorWriteVolume, {path, DrivePartOf(path), system});
   }
 }
 

@@ -5,6 +5,8 @@
 //   a message key followed by its default:   ShowMessage(..., "Key", "default"),
 //                                            {"Key", "default"}
 // Defaults held in variables are not followed; their keys are still checked to exist.
+// The messages are rows of the catalogue (src/lang, not scanned here), which
+// message_catalogue_test checks against the documents.
 #include <cctype>
 #include <filesystem>
 #include <map>

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "fakes/fake_progress.h"
-#include "fakes/scripted_user.h"
-#include "lang/language.h"
-#include "ui/model/main_messages.h"
 
 namespace kelvane {
 namespace {
@@ -59,53 +56,6 @@ TEST(ProgressWait, ADialogNeverShownIsNeitherClosedNorDestroyed) {
     EXPECT_TRUE(wait.Step(5));
   }
   EXPECT_EQ(dialog.calls(), (Calls{"Create"}));
-}
-
-TEST(Information, TextsFromTheLanguageTheOkCaptionInTheMessageAndTheCheckBoxResult) {
-  Language english;  // no document: every text is its English default
-  fakes::FakeInfoDialog dialog;
-  EXPECT_TRUE(ShowInformation(dialog, english, LangSection::InfoMess, {"InfoStart"},
-                              "Be patient.\r\n\r\nClick on %s to continue...", 77));
-  ASSERT_EQ(dialog.requests().size(), 1u);
-  const InfoRequest& r = dialog.requests()[0];
-  EXPECT_EQ(r.caption, L"Information");
-  EXPECT_EQ(r.ok_caption, L"OK");
-  EXPECT_EQ(r.message, L"Be patient.\r\n\r\nClick on OK to continue...");
-  EXPECT_EQ(r.check_caption, L"Don't show this next time");
-  EXPECT_TRUE(r.checked);
-  EXPECT_EQ(r.centre_on, 77u);
-  dialog.UntickOnShow();
-  EXPECT_FALSE(ShowInformation(dialog, english, LangSection::InfoMess, {"InfoStart"}, "x", 77));
-}
-
-TEST(SureDeleteEntry, AWarningQuestionWithNoAsDefault) {
-  Language english;
-  fakes::ScriptedUser user;
-  user.Answer(MessageResult::No);
-  user.Answer(MessageResult::Yes);
-  EXPECT_FALSE(AskSureDeleteEntry(user, english, 5));
-  EXPECT_TRUE(AskSureDeleteEntry(user, english, 5));
-  const MessageBoxRequest& box = user.boxes()[0];
-  EXPECT_EQ(box.text, L"Are you sure you want to delete this entry...?");
-  EXPECT_EQ(box.caption, L"Warning");
-  EXPECT_EQ(box.buttons, MessageButtons::YesNo);
-  EXPECT_EQ(box.icon, MessageIcon::Warning);
-  EXPECT_EQ(box.default_button, 2);
-  EXPECT_EQ(box.owner, 5u);
-}
-
-TEST(UnexpectedError, UnknownErrorWithTheExceptionsTextInAnErrorBox) {
-  Language english;
-  fakes::ScriptedUser user;
-  ShowUnexpectedError(user, english, 5, L"the list menu has no item 999");
-  ShowUnexpectedError(user, english, kNoWindow, L"");
-  const std::wstring unknown =
-      L"unknown error, please report it to the author\r\nwith a complete description of what you're doing.";
-  EXPECT_EQ(user.boxes(),
-            (std::vector<MessageBoxRequest>{
-                {unknown + L"\r\n\r\nthe list menu has no item 999", L"Error", MessageButtons::Ok,
-                 MessageIcon::Error, 1, 5},
-                {unknown, L"Error", MessageButtons::Ok, MessageIcon::Error, 1, kNoWindow}}));
 }
 
 }  // namespace

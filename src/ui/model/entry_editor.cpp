@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "drives/dropped_drive.h"
-#include "start/hypervisor_process.h"
+#include "lang/messages.h"
 #include "qemu/qemu_default_split.h"
 #include "qemu/uefi_firmware.h"
+#include "start/hypervisor_process.h"
 #include "ui/model/main_list.h"
 #include "vbox/path_text.h"
 #include "vbox/vm_reference.h"
@@ -221,20 +222,7 @@ void EntryEditor::ChooseDrive(DriveListSide side, int item) {
       drive_message_shown_) {
     return;
   }
-  const Language& l = s_.language;
-  InfoRequest request;
-  request.caption = l.GetLangText(LangSection::InfoMess, {"Caption"}, "Information");
-  request.ok_caption = l.GetLangText(LangSection::InfoMess, {"OKButton"}, "OK");
-  request.message = l.GetLangText(
-      LangSection::AddEdit, {"Messages", "AddFirstPort"},
-      "It will add the drive to the first available port in the VirtualBox VM's storage controller(s).\r\n"
-      "If it will not find one available it will fail...\r\n\r\nIf you want to boot from this drive make "
-      "sure the available port\r\nis prior to other ports with HDDs and the VirtualBox VM is set to boot "
-      "from HDD.");
-  request.check_caption = l.GetLangText(LangSection::InfoMess, {"DontShow"}, "Don't show this next time");
-  request.checked = true;
-  request.centre_on = window_;
-  settings_.DriveMessageShowed = s_.info.ShowModal(request);
+  settings_.DriveMessageShowed = ShowInformation(s_.info, s_.language, Msg::AddFirstPort, window_);
   drive_message_shown_ = true;
 }
 
@@ -270,11 +258,11 @@ EditorControl EntryEditor::HddPicked(const std::wstring& path) {
 
 EditorControl EntryEditor::HddDropped(const std::vector<std::wstring>& items) {
   if (items.size() != 1) {
-    Warn("JustOneItem", "Just one item at a time !");
+    Warn(Msg::EditorJustOneItem);
     return EditorControl::None;
   }
   if (!s_.files.FileExists(items[0])) {
-    Warn("NotAFile", "This is not a file !");
+    Warn(Msg::EditorNotAFile);
     return EditorControl::None;
   }
   return HddPicked(items[0]);
@@ -306,38 +294,23 @@ EditorControl EntryEditor::CdromDropped(const std::vector<std::wstring>& items) 
   return EditorControl::None;
 }
 
-void EntryEditor::Warn(std::string_view key, std::string_view english) {
-  MessageBoxRequest request;
-  request.text = s_.language.GetLangText(LangSection::AddEdit, {"Messages", key}, english);
-  request.caption = s_.language.GetLangText(LangSection::MessagesType, {"Warning"}, "Warning");
-  request.buttons = MessageButtons::Ok;
-  request.icon = MessageIcon::Warning;
-  request.owner = window_;
-  s_.boxes.Show(request);
-}
+void EntryEditor::Warn(Msg id) { Tell(s_.boxes, s_.language, id, {}, window_); }
 
-bool EntryEditor::Ask(std::wstring text) {
-  MessageBoxRequest request;
-  request.text = std::move(text);
-  request.caption = s_.language.GetLangText(LangSection::MessagesType, {"Warning"}, "Warning");
-  request.buttons = MessageButtons::YesNo;
-  request.icon = MessageIcon::Warning;
-  request.default_button = 2;
-  request.owner = window_;
-  return s_.boxes.Show(request) == MessageResult::Yes;
+bool EntryEditor::Ask(Msg id, std::initializer_list<FormatArg> args) {
+  return kelvane::Ask(s_.boxes, s_.language, id, args, window_);
 }
 
 EditorControl EntryEditor::CheckOk() {
   const std::wstring name = TrimText(state_.name);
   if (name.empty()) {
-    Warn("SetAName", "Please set a name !");
+    Warn(Msg::SetAName);
     return EditorControl::Name;
   }
   const std::wstring lower = s_.locale.LowerCase(name);
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (entry_index_ && *entry_index_ == i) continue;
     if (s_.locale.LowerCase(entries_[i].Name) == lower) {
-      Warn("EntryExists", "An entry with this name already exists !");
+      Warn(Msg::EntryExists);
       return EditorControl::Name;
     }
   }
@@ -349,26 +322,26 @@ EditorControl EntryEditor::CheckOk() {
         FocusOf(CheckVmReference(fields, s_.registry, s_.boxes, s_.language, window_));
     if (focus != EditorControl::None) return focus;
   } else if (TrimText(state_.exe_params).empty()) {
-    Warn("SetExeParam", "Please set the exe parameters !");
+    Warn(Msg::SetExeParam);
     return EditorControl::ExeParams;
   }
   if (drives_.first.selected == 0) {
     if (settings_.ShowSecondDriveOption) {
-      Warn("ChooseFirstDrive", "Please choose the first drive !");
+      Warn(Msg::ChooseFirstDrive);
     } else {
-      Warn("ChooseDrive", "Please choose the drive !");
+      Warn(Msg::ChooseDrive);
     }
     return EditorControl::FirstDrive;
   }
   if (settings_.ShowSecondDriveOption && ItemText(drives_.first) == ItemText(drives_.second)) {
-    Warn("DifSecDrive", "Please set a different second drive !");
+    Warn(Msg::DifSecDrive);
     return EditorControl::SecondDrive;
   }
   if (state_.type != VMType::Qemu) return EditorControl::None;
 
   const long long memory = MemoryNumber(state_.memory);
   if (memory < 1 || memory > 65535) {
-    Warn("MemoryRange", "Please set a memory value in the 1..65535 interval !");
+    Warn(Msg::MemoryRange);
     return EditorControl::Memory;
   }
   const std::uint64_t total = s_.memory.TotalPhysical();
@@ -376,11 +349,7 @@ EditorControl EntryEditor::CheckOk() {
     const double half = std::nearbyint(static_cast<double>(total) * 0.5 / kMiB);
     if (static_cast<double>(memory) > half) {
       const long long total_mb = static_cast<long long>(std::nearbyint(static_cast<double>(total) / kMiB));
-      if (!Ask(s_.language.GetLangTextFmt(
-              LangSection::AddEdit, {"Messages", "MoreThanHalfRam"},
-              "You have assigned more than 50%% of the\r\ntotal physical RAM size (%d from %d MB) !\r\n\r\n"
-              "Are you sure that's wise...?",
-              {memory, total_mb}))) {
+      if (!Ask(Msg::MoreThanHalfRam, {memory, total_mb})) {
         return EditorControl::Memory;
       }
     }
@@ -388,11 +357,7 @@ EditorControl EntryEditor::CheckOk() {
   const std::wstring hdd = TrimText(state_.hdd);
   if (!hdd.empty() && !s_.files.FileExists(hdd) && state_.exe_params.find(L"-L .") != std::wstring::npos &&
       !s_.files.FileExists(WorkingFolderOf(settings_.QemuPath) + hdd)) {
-    if (!Ask(s_.language.GetLangTextFmt(
-            LangSection::AddEdit, {"Messages", "HDDNotFound"},
-            "\"%s\" doesn't seem to exist !\r\nAre you sure you want to use it...?\r\nTip: if you don't want "
-            "to set an internal HDD, just clear the edit box...",
-            {hdd}))) {
+    if (!Ask(Msg::HDDNotFound, {hdd})) {
       return EditorControl::Hdd;
     }
   }

@@ -14,6 +14,7 @@
 #include "drives/drive_lists.h"
 #include "drives/host_drives.h"
 #include "lang/language.h"
+#include "lang/message_catalogue.h"
 #include "platform/cdrom_drives.h"
 #include "platform/error_text.h"
 #include "platform/file_system.h"
@@ -173,8 +174,9 @@ class EntryEditor {
  private:
   void ApplyMode();
   EditorControl ModeFocus() const;
-  void Warn(std::string_view key, std::string_view english);
-  bool Ask(std::wstring text);
+  // The editor's messages, owned by the editor; Ask is true for Yes.
+  void Warn(Msg id);
+  bool Ask(Msg id, std::initializer_list<FormatArg> args);
   DriveListContext DriveContext();
   void LoadVmNames(bool keep_position);
 

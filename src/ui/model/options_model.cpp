@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "lang/messages.h"
 #include "store/text_lines.h"
 
 namespace kelvane {
@@ -10,24 +11,10 @@ namespace {
 
 std::wstring Trimmed(std::wstring_view text) { return std::wstring(TrimBlanks(text)); }
 
-MessageBoxRequest Warning(const Language& language, std::wstring text, WindowHandle owner) {
-  MessageBoxRequest box;
-  box.text = std::move(text);
-  box.caption = language.GetLangText(LangSection::MessagesType, {"Warning"}, "Warning");
-  box.buttons = MessageButtons::Ok;
-  box.icon = MessageIcon::Warning;
-  box.owner = owner;
-  return box;
-}
-
 std::optional<OptionsProblem> MissingExe(const std::wstring& path, const wchar_t* program, OptionsField field,
                                          const FileSystem& files, const Language& language, WindowHandle owner) {
   if (path.empty() || files.FileExists(path)) return std::nullopt;
-  const std::wstring text = language.GetLangTextFmt(
-      LangSection::Options, {"Messages", "FileDoesntExist"},
-      "The file \"%s\" doesn't exist !\r\nPlease clear the %s Exe Path from the edit box if you don't want to use it...",
-      {path, std::wstring(program)});
-  return OptionsProblem{field, Warning(language, text, owner)};
+  return OptionsProblem{field, BoxOf(language, Msg::FileDoesntExist, {path, std::wstring(program)}, owner)};
 }
 
 }  // namespace
@@ -89,9 +76,7 @@ std::optional<OptionsProblem> CheckOptions(const OptionsValues& v, const FileSys
                                            WindowHandle owner) {
   const int wait = ParseWaitTime(v.wait_time);
   if (wait < 0 || wait > kMaxWaitTimeToFlush) {
-    const std::wstring text = language.GetLangText(LangSection::Options, {"Messages", "ProperWaitTime"},
-                                                   "Please set a proper value for the wait time (0..20000) !");
-    return OptionsProblem{OptionsField::WaitTime, Warning(language, text, owner)};
+    return OptionsProblem{OptionsField::WaitTime, BoxOf(language, Msg::ProperWaitTime, {}, owner)};
   }
   if (auto problem = MissingExe(Trimmed(v.virtualbox_path), L"VirtualBox", OptionsField::VirtualBoxPath, files,
                                 language, owner)) {
@@ -101,10 +86,7 @@ std::optional<OptionsProblem> CheckOptions(const OptionsValues& v, const FileSys
     return problem;
   }
   if (v.language < 0) {
-    // Fixed texts: without a language there is nothing to translate them with.
-    MessageBoxRequest box = Warning(language, L"A language for the interface must be selected...!", owner);
-    box.caption = L"Warning";
-    return OptionsProblem{OptionsField::Language, box};
+    return OptionsProblem{OptionsField::Language, BoxOf(language, Msg::NoLanguageChosen, {}, owner)};
   }
   return std::nullopt;
 }
@@ -112,15 +94,10 @@ std::optional<OptionsProblem> CheckOptions(const OptionsValues& v, const FileSys
 DroppedExe CheckDroppedExe(const std::vector<std::wstring>& items, const FileSystem& files, const Language& language,
                            WindowHandle owner) {
   if (items.size() != 1) {
-    return {std::nullopt, Warning(language,
-                                  language.GetLangText(LangSection::Options, {"Messages", "JustOneItem"},
-                                                       "Just one item at a time !"),
-                                  owner)};
+    return {std::nullopt, BoxOf(language, Msg::OptionsJustOneItem, {}, owner)};
   }
   if (!files.FileExists(items[0])) {
-    return {std::nullopt,
-            Warning(language, language.GetLangText(LangSection::Options, {"Messages", "NotAFile"}, "This is not a file !"),
-                    owner)};
+    return {std::nullopt, BoxOf(language, Msg::OptionsNotAFile, {}, owner)};
   }
   return {items[0], std::nullopt};
 }

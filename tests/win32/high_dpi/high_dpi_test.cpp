@@ -7,12 +7,12 @@
 #include <string>
 
 #include "gui_test_kit.h"
+#include "lang/messages.h"
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/message_box_win32.h"
 #include "ui/entry_editor_form.h"
 #include "ui/info_mess_form.h"
 #include "ui/main_list_view.h"
-#include "ui/model/main_messages.h"
 #include "ui/options_form.h"
 #include "ui/progress_form.h"
 #include "ui/speed_button.h"
@@ -135,10 +135,7 @@ TEST(HighDpi, EveryWindowIsLaidOutForTwiceTheScalingWithEveryCaptionWhole) {
     EXPECT_TRUE(testkit::SaveWindowBitmap(w, L"information-dialog-200.bmp"));
     ::SendMessageW(::GetDlgItem(w, IDOK), BM_CLICK, 0, 0);
   });
-  ShowInformation(info, p.data.language(), LangSection::InfoMess, {"InfoStart"},
-                  "It will take a few seconds to modify the VM configuration file\r\nand another few seconds "
-                  "to start it.\r\n\r\nClick on %s to continue...",
-                  reinterpret_cast<WindowHandle>(p.main()));
+  ShowInformation(info, p.data.language(), Msg::InfoStart, reinterpret_cast<WindowHandle>(p.main()));
   EXPECT_TRUE(info_watcher.done());
 }
 
