@@ -7,6 +7,7 @@
 #include "store/data_file_save.h"
 #include "store/store_messages.h"
 #include "store/text_lines.h"
+#include "text/trim.h"
 
 namespace kelvane {
 namespace {

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "lang/lang_text.h"
-#include "vbox/path_text.h"
+#include "vbox/settings_folder.h"
 #include "vbox/vbox_texts.h"
 
 namespace kelvane {

@@ -1,7 +1,7 @@
 #include "vbox/write_reason.h"
 
 #include "platform/error_text.h"
-#include "vbox/path_text.h"
+#include "text/paths.h"
 #include "vbox/vbox_texts.h"
 
 namespace kelvane {

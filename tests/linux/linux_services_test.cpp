@@ -20,8 +20,8 @@
 #include "platform/linux/linux_error.h"
 #include "platform/linux/processes_linux.h"
 #include "platform/linux/qemu_host_linux.h"
-#include "platform/linux/utf8.h"
 #include "store/atomic_save.h"
+#include "text/utf.h"
 
 namespace kelvane::linux_host {
 namespace {
