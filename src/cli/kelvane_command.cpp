@@ -15,6 +15,7 @@
 #include "drives/drive_presence.h"
 #include "drives/drive_scan.h"
 #include "drives/find_drive.h"
+#include "lang/english_document.h"
 #include "lang/main_window_texts.h"
 #include "platform/linux/clock_linux.h"
 #include "platform/linux/disk_linux.h"
@@ -58,7 +59,7 @@ struct Program {
   TerminalMessageBoxes boxes;
   linux_host::LinuxErrorTexts error_texts;
   linux_host::LinuxLocale locale;
-  linux_host::LinuxResources resources;
+  linux_host::LinuxResources resources{{{kLanguageResourceType, kEnglishLanguage, EmbeddedEnglishDocument()}}};
   NoFonts fonts;
   Language language;
   Settings settings;
