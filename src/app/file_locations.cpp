@@ -1,24 +1,8 @@
 #include "app/file_locations.h"
 
+#include "text/paths.h"
+
 namespace kelvane {
-namespace {
-
-std::size_t NameStart(const std::wstring& path) {
-  const std::size_t slash = path.find_last_of(L"\\/:");
-  return slash == std::wstring::npos ? 0 : slash + 1;
-}
-
-// Index of the extension's dot within the file name, or npos.
-std::size_t ExtensionDot(const std::wstring& path) {
-  const std::size_t dot = path.rfind(L'.');
-  return dot == std::wstring::npos || dot < NameStart(path) ? std::wstring::npos : dot;
-}
-
-std::wstring ChangeExtension(const std::wstring& path, const std::wstring& extension) {
-  return path.substr(0, std::min(ExtensionDot(path), path.size())) + extension;
-}
-
-}  // namespace
 
 std::vector<std::wstring> BuildArgumentList(const std::optional<std::vector<std::wstring>>& system_split,
                                             const std::vector<std::wstring>& runtime_arguments) {
@@ -37,16 +21,13 @@ std::vector<std::wstring> BuildArgumentList(const std::optional<std::vector<std:
 }
 
 FileLocations ComputeFileLocations(const std::wstring& argument0, const std::wstring& app_data) {
-  const std::wstring file_name = argument0.substr(NameStart(argument0));
+  const std::wstring file_name = FileNameOf(argument0, kSlashesOrColon);
   std::wstring base = argument0;
-  if (!app_data.empty()) {
-    const std::wstring stem = file_name.substr(0, std::min(ExtensionDot(file_name), file_name.size()));
-    base = app_data + L"\\" + stem + L"\\" + file_name;
-  }
+  if (!app_data.empty()) base = JoinPath(app_data, StemOf(file_name, kSlashesOrColon), file_name);
   FileLocations locations;
-  locations.configuration_file = ChangeExtension(base, L".cfg");
-  locations.entries_file = ChangeExtension(base, L".vml");
-  locations.languages_folder = argument0.substr(0, NameStart(argument0)) + L"Languages";
+  locations.configuration_file = WithoutExtension(base, kSlashesOrColon) + L".cfg";
+  locations.entries_file = WithoutExtension(base, kSlashesOrColon) + L".vml";
+  locations.languages_folder = FolderWithSeparatorOf(argument0, kSlashesOrColon) + L"Languages";
   return locations;
 }
 

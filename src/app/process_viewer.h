@@ -6,7 +6,8 @@
 
 namespace kelvane {
 
-// One top-level window of the window list.
+// One top-level window of the window list: a window, not a process, whatever its historic name
+// says. The process that owns it is known only by id, and only once looked up.
 struct TProcessInfo {
   std::wstring window_text;  // at most 255 characters
   WindowHandle handle = kNoWindow;

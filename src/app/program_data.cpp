@@ -4,6 +4,7 @@
 
 #include "drives/drive_presence.h"
 #include "drives/host_drives.h"
+#include "text/paths.h"
 
 namespace kelvane {
 
@@ -71,8 +72,7 @@ void ProgramData::SaveConfiguration(const MainWindowState& window, WindowHandle 
 }
 
 std::wstring ProgramData::data_folder() const {
-  const std::size_t slash = state_.entries_file.rfind(L'\\');
-  return slash == std::wstring::npos ? std::wstring() : state_.entries_file.substr(0, slash);
+  return FolderOf(state_.entries_file, kBackslash);
 }
 
 }  // namespace kelvane

@@ -15,6 +15,7 @@
 #include "drives/drive_presence.h"
 #include "drives/drive_scan.h"
 #include "drives/find_drive.h"
+#include "lang/english_document.h"
 #include "lang/main_window_texts.h"
 #include "lang/messages.h"
 #include "platform/linux/clock_linux.h"
@@ -27,13 +28,15 @@
 #include "platform/linux/processes_linux.h"
 #include "platform/linux/qemu_host_linux.h"
 #include "platform/linux/resources_linux.h"
-#include "platform/linux/utf8.h"
 #include "qemu/qemu_command_line.h"
 #include "qemu/qemu_default_split.h"
 #include "qemu/uefi_firmware.h"
 #include "store/configuration_file.h"
 #include "store/drive_name_index.h"
 #include "store/entries_file.h"
+#include "text/qemu_vm_name.h"
+#include "text/trim.h"
+#include "text/utf.h"
 #include "ui/model/list_columns.h"
 #include "ui/model/main_list.h"
 
@@ -41,8 +44,6 @@ namespace kelvane::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using linux_host::FromUtf8;
-using linux_host::ToUtf8;
 
 constexpr char kQemuProgram[] = "qemu-system-x86_64";
 
@@ -58,7 +59,7 @@ struct Program {
   TerminalMessageBoxes boxes;
   linux_host::LinuxErrorTexts error_texts;
   linux_host::LinuxLocale locale;
-  linux_host::LinuxResources resources;
+  linux_host::LinuxResources resources{{{kLanguageResourceType, kEnglishLanguage, EmbeddedEnglishDocument()}}};
   NoFonts fonts;
   Language language;
   Settings settings;
@@ -84,21 +85,6 @@ struct Program {
     return kExitFailed;
   }
 };
-
-std::string Trim(const std::string& text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && blank(text[begin])) ++begin;
-  while (end > begin && blank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
-std::wstring TrimWide(const std::wstring& text) {
-  const std::size_t begin = text.find_first_not_of(L" \t");
-  if (begin == std::wstring::npos) return {};
-  return text.substr(begin, text.find_last_not_of(L" \t") - begin + 1);
-}
 
 // $XDG_CONFIG_HOME/kelvane, or ~/.config/kelvane; an XDG_CONFIG_HOME that is not absolute is
 // ignored, as the XDG rules say.
@@ -250,18 +236,6 @@ int Drives(Program& p) {
   return kExitDone;
 }
 
-// The VM name a QEMU entry shows: what follows `-name "` in its parameters, up to the next
-// quotation mark.
-std::wstring QemuVmName(const std::wstring& parameters) {
-  const std::wstring opening = L"-name \"";
-  const std::size_t start = parameters.find(opening);
-  if (start == std::wstring::npos) return {};
-  const std::size_t from = start + opening.size();
-  const std::size_t end = parameters.find(L'"', from);
-  if (end == std::wstring::npos) return {};
-  return TrimWide(parameters.substr(from, end - from));
-}
-
 std::optional<AudioDevice> AudioOf(const std::string& card) {
   if (card == "none") return AudioDevice::None;
   for (std::size_t i = 1; i < kQemuSoundCards.size(); ++i) {
@@ -295,7 +269,7 @@ int AddQemu(Program& p) {
     }
   }
   // The entry editor's checks on OK, in its order and with its messages.
-  const std::wstring name = TrimWide(FromUtf8(p.args.operands[0]));
+  const std::wstring name(TrimBlanks(FromUtf8(p.args.operands[0])));
   if (name.empty()) return p.EditorMessage(Msg::SetAName);
   for (const VMentry& e : p.entries) {
     if (p.locale.SameTextIgnoringCase(e.Name, name)) {
@@ -303,9 +277,9 @@ int AddQemu(Program& p) {
     }
   }
   const QemuDefaultSplit defaults = SplitQemuDefaultParameters(p.settings.QemuDefaultParameters);
-  const std::wstring parameters = TrimWide(p.args.params ? FromUtf8(*p.args.params) : defaults.parameters);
+  const std::wstring parameters(TrimBlanks(p.args.params ? FromUtf8(*p.args.params) : defaults.parameters));
   if (parameters.empty()) return p.EditorMessage(Msg::SetExeParam);
-  const std::string drive = Trim(*p.args.drive);
+  const std::string drive(TrimBlanks(*p.args.drive));
   if (drive.empty()) return p.EditorMessage(Msg::ChooseDrive);
   std::uint16_t memory = defaults.memory.value_or(512);
   if (p.args.memory) {

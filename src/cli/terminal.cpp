@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/linux/utf8.h"
+#include "text/trim.h"
+#include "text/utf.h"
 
 namespace kelvane::cli {
 namespace {
@@ -37,11 +38,9 @@ std::vector<Answer> AnswersOf(MessageButtons buttons) {
   return {{MessageResult::Ok, 'o'}};
 }
 
-std::string Trimmed(std::string text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-  std::size_t start = 0;
-  while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
-  text.erase(0, start);
+// The answer without white space around it, in lower case.
+std::string Trimmed(std::string_view line) {
+  std::string text(TrimWhiteSpace(line));
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
@@ -57,7 +56,7 @@ std::optional<std::string> ReadLine(std::FILE* in) {
 }  // namespace
 
 std::string TerminalText(const std::wstring& text) {
-  std::string out = linux_host::ToUtf8(text);
+  std::string out = ToUtf8(text);
   std::string lf;
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n') continue;

@@ -4,6 +4,7 @@
 
 #include "drives/critical_errors_off.h"
 #include "lang/messages.h"
+#include "text/paths.h"
 
 namespace kelvane {
 namespace {
@@ -15,11 +16,6 @@ bool IsDriveLetter(char c) { return c >= 'A' && c <= 'Z'; }
 // "E:" gives 'E'; anything else '0'.
 char LetterOf(const std::string& drive) {
   return drive.size() == 2 && drive[1] == ':' && IsDriveLetter(drive[0]) ? drive[0] : '0';
-}
-
-std::wstring FileNameOf(const std::wstring& path) {
-  const auto slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -63,7 +59,7 @@ std::wstring CdromList::ItemText(int index, const Locale& locale) const {
   if (index == 0) return none_text_;
   if (index <= device_count()) return locale.FromCodePage(DeviceText(listed_[static_cast<std::size_t>(index - 1)]));
   if (index == load_iso_index()) return load_iso_text_;
-  if (index == load_iso_index() + 1 && iso_path_) return FileNameOf(*iso_path_);
+  if (index == load_iso_index() + 1 && iso_path_) return FileNameOf(*iso_path_, kSlashes);
   return {};
 }
 

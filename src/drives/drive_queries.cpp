@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/disk_ioctl.h"
+#include "text/trim.h"
 
 namespace kelvane {
 namespace {
@@ -11,10 +12,6 @@ namespace desc = ioctl::device_descriptor;
 
 constexpr std::size_t kModelBufferSize = 10'000;
 constexpr std::size_t kBusTypeBufferSize = 1'024;
-
-bool IsWhiteSpace(std::uint8_t c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 bool IsPrintable(std::uint8_t c) { return c >= 0x20 && c <= 0x7E; }
 
@@ -41,7 +38,7 @@ std::optional<std::string> DecodeHex(std::span<const std::uint8_t> text) {
   bool high = true;
   for (std::uint8_t c : text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<std::uint8_t>(c - 'A' + 'a');
-    if (IsWhiteSpace(c)) c = 0;
+    if (IsWhiteSpace(static_cast<char>(c))) c = 0;
     const int nibble = HexValue(c);
     if (nibble < 0) return std::nullopt;
     if (high) {
@@ -67,14 +64,6 @@ std::optional<std::string> CopyPrintable(std::span<const std::uint8_t> text) {
   return copy;
 }
 
-std::string Trim(const std::string& text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && IsWhiteSpace(static_cast<std::uint8_t>(text[begin]))) ++begin;
-  while (end > begin && IsWhiteSpace(static_cast<std::uint8_t>(text[end - 1]))) --end;
-  return text.substr(begin, end - begin);
-}
-
 // IOCTL_STORAGE_QUERY_PROPERTY for the device descriptor into a zero-filled buffer.
 std::optional<std::vector<std::uint8_t>> QueryDescriptor(DiskDevice& device, std::size_t size) {
   std::vector<std::uint8_t> query(ioctl::property_query::kSize, 0);
@@ -96,8 +85,8 @@ std::optional<std::vector<std::uint8_t>> QueryDescriptor(DiskDevice& device, std
 std::string CleanIdString(std::span<const std::uint8_t> buffer, std::uint32_t offset) {
   if (offset == 0) return {};
   const std::span<const std::uint8_t> text = StringAt(buffer, offset);
-  if (auto decoded = DecodeHex(text)) return Trim(*decoded);
-  if (auto copy = CopyPrintable(text)) return Trim(*copy);
+  if (auto decoded = DecodeHex(text)) return std::string(TrimWhiteSpace(*decoded));
+  if (auto copy = CopyPrintable(text)) return std::string(TrimWhiteSpace(*copy));
   return {};
 }
 

@@ -2,71 +2,9 @@
 
 #include <climits>
 
+#include "text/decimal.h"
+
 namespace kelvane {
-namespace {
-
-constexpr wchar_t kReplacement = 0xFFFD;
-
-void AppendCodePoint(std::wstring& out, char32_t cp) {
-  if (cp < 0x10000) {
-    out += static_cast<wchar_t>(cp);
-  } else {
-    cp -= 0x10000;
-    out += static_cast<wchar_t>(0xD800 + (cp >> 10));
-    out += static_cast<wchar_t>(0xDC00 + (cp & 0x3FF));
-  }
-}
-
-}  // namespace
-
-std::wstring Utf8ToUtf16(std::string_view s) {
-  std::wstring out;
-  out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char lead = static_cast<unsigned char>(s[i]);
-    int extra = 0;
-    char32_t cp = 0;
-    char32_t min = 0;
-    if (lead < 0x80) {
-      out += static_cast<wchar_t>(lead);
-      ++i;
-      continue;
-    } else if ((lead & 0xE0) == 0xC0) {
-      extra = 1, cp = lead & 0x1F, min = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2, cp = lead & 0x0F, min = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3, cp = lead & 0x07, min = 0x10000;
-    } else {
-      out += kReplacement;
-      ++i;
-      continue;
-    }
-    if (i + extra >= s.size()) {  // the sequence is cut off
-      out += kReplacement;
-      ++i;
-      continue;
-    }
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      const unsigned char c = static_cast<unsigned char>(s[i + k]);
-      if ((c & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (!ok || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      out += kReplacement;
-      ++i;
-      continue;
-    }
-    AppendCodePoint(out, cp);
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return out;
-}
 
 std::wstring ExpandEscapes(std::wstring_view text) {
   std::wstring out;
@@ -109,7 +47,7 @@ std::optional<std::wstring> FormatText(std::wstring_view format,
     if (kind == L's' && std::holds_alternative<std::wstring>(*next)) {
       out += std::get<std::wstring>(*next);
     } else if (kind == L'd' && std::holds_alternative<long long>(*next)) {
-      out += std::to_wstring(std::get<long long>(*next));
+      out += DecimalText(std::get<long long>(*next));
     } else {
       return std::nullopt;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Text helpers of the language documents: conversion, escapes, formatting, integers.
+// Text helpers of the language documents: escapes, formatting, integers.
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -8,9 +8,6 @@
 #include "lang/language.h"
 
 namespace kelvane {
-
-// UTF-8 to UTF-16 code units; a malformed sequence gives U+FFFD per bad byte.
-std::wstring Utf8ToUtf16(std::string_view utf8);
 
 // The document's escapes: \n, \r, \t (either case) become LF, CR, TAB. A backslash before any
 // other character, another backslash included, stays together with that character; a

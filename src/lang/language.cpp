@@ -1,6 +1,7 @@
 #include "lang/language.h"
 
 #include "lang/lang_text.h"
+#include "text/utf.h"
 #include "lang/language_document.h"
 
 namespace kelvane {
@@ -17,7 +18,7 @@ std::wstring Language::GetLangText(LangSection section,
                                    std::initializer_list<std::string_view> path,
                                    std::string_view fallback) const {
   if (auto text = RawText(section, path)) return ExpandEscapes(*text);
-  return Utf8ToUtf16(fallback);
+  return FromUtf8(fallback);
 }
 
 std::wstring Language::GetLangTextFmt(LangSection section,
@@ -27,7 +28,7 @@ std::wstring Language::GetLangTextFmt(LangSection section,
   if (auto format = RawText(section, path)) {
     if (auto text = FormatText(ExpandEscapes(*format), args)) return *text;
   }
-  if (auto text = FormatText(Utf8ToUtf16(fallback), args)) return *text;
+  if (auto text = FormatText(FromUtf8(fallback), args)) return *text;
   return L"Internal error";
 }
 

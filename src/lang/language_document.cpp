@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "lang/lang_text.h"
+#include "text/utf.h"
 
 namespace kelvane {
 namespace {
@@ -101,7 +102,7 @@ std::optional<std::wstring> TextAt(pugi::xml_node start,
   }
   const std::optional<std::string> text = ElementText(node);
   if (!text) return std::nullopt;
-  return Utf8ToUtf16(*text);
+  return FromUtf8(*text);
 }
 
 std::optional<std::wstring> DisplayTextBelow(pugi::xml_node root) {

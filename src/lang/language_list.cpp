@@ -6,6 +6,7 @@
 #include "lang/language_document.h"
 #include "platform/file_system.h"
 #include "platform/resources.h"
+#include "text/paths.h"
 
 namespace kelvane {
 namespace {
@@ -29,9 +30,9 @@ void AddUnique(std::vector<LanguageChoice>& list, std::optional<std::wstring> te
 
 std::vector<LanguageChoice> ListLanguages(const LanguageSources& sources) {
   std::vector<LanguageChoice> list;
-  for (const std::wstring& name : sources.files.ListFiles(sources.languages_folder + L"\\*.lng")) {
+  for (const std::wstring& name : sources.files.ListFiles(JoinPath(sources.languages_folder, L"*.lng"))) {
     const FileReadResult read =
-        sources.files.ReadFile(sources.languages_folder + L"\\" + name, kMaxLanguageDocumentBytes);
+        sources.files.ReadFile(JoinPath(sources.languages_folder, name), kMaxLanguageDocumentBytes);
     if (read.ok()) AddUnique(list, DisplayTextOf(read.bytes), name);
   }
   for (const std::wstring& name : sources.resources.Names(kLanguageResourceType)) {

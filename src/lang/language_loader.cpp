@@ -5,6 +5,7 @@
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
+#include "text/paths.h"
 
 namespace kelvane {
 namespace {
@@ -41,7 +42,7 @@ LoadLanguageResult Language::LoadLanguage(std::wstring& current_language_file,
     return LoadLanguageResult::Loaded;
   }
 
-  const std::wstring path = sources.languages_folder + L"\\" + current_language_file;
+  const std::wstring path = JoinPath(sources.languages_folder, current_language_file);
   if (sources.files.FileExists(path)) {
     const FileReadResult read = sources.files.ReadFile(path, kMaxLanguageDocumentBytes);
     if (read.ok() && current.Load(read.bytes)) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "lang/lang_text.h"
+#include "text/utf.h"
 
 namespace kelvane {
 namespace {
@@ -21,7 +22,7 @@ std::string_view CaptionName(MessageCaption caption) {
 
 std::wstring CaptionOf(const Language& language, const MessageRow& row) {
   const std::string_view name = CaptionName(row.box.caption);
-  if (!row.place.caption_translated) return Utf8ToUtf16(name);
+  if (!row.place.caption_translated) return FromUtf8(name);
   return language.GetLangText(LangSection::MessagesType, {name}, name);
 }
 
@@ -32,8 +33,8 @@ std::wstring MessageText(const Language& language, Msg id, std::initializer_list
   const LangSection section = row.place.section;
   const std::string_view group = row.place.group;
   if (row.key.empty()) {
-    if (args.size() == 0) return Utf8ToUtf16(row.english);
-    return FormatText(Utf8ToUtf16(row.english), args).value_or(L"Internal error");
+    if (args.size() == 0) return FromUtf8(row.english);
+    return FormatText(FromUtf8(row.english), args).value_or(L"Internal error");
   }
   if (args.size() == 0) {
     return group.empty() ? language.GetLangText(section, {row.key}, row.english)

@@ -1,6 +1,8 @@
 #pragma once
-// The progress and information dialogs as the long waits and the one-time explanations drive
-// them. The windows implement the interfaces; the waits only see these.
+// Two dialogs live here, both driven from the core: the progress dialog of the long waits
+// (ProgressDialog, ProgressWait) and, further down, the information dialog of the one-time
+// explanations (InfoDialog, InfoRequest). The windows implement the interfaces; the core only
+// sees these.
 #include <string>
 
 #include "platform/window_handle.h"

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "lang/messages.h"
+#include "text/paths.h"
 
 namespace kelvane {
 namespace {
@@ -51,7 +52,7 @@ std::wstring UefiVarsFileName(const std::wstring& entry_name) {
 }
 
 std::wstring UefiVarsPath(const std::wstring& data_folder, const std::wstring& entry_name) {
-  return data_folder + L"\\" + kUefiVarsFolder + L"\\" + UefiVarsFileName(entry_name);
+  return JoinPath(data_folder, kUefiVarsFolder, UefiVarsFileName(entry_name));
 }
 
 UefiFirmwareFiles QemuShareFirmwareFiles(const std::wstring& qemu_folder) {
@@ -73,7 +74,7 @@ std::optional<UefiFirmware> PrepareUefiFirmware(const UefiFirmwareFiles& firmwar
 
   const std::wstring& source = firmware_files.vars_template;
   if (!files.FileExists(source)) return missing(source);
-  const std::wstring folder = data_folder + L"\\" + kUefiVarsFolder;
+  const std::wstring folder = JoinPath(data_folder, kUefiVarsFolder);
   FileResult copied;
   if (!files.DirectoryExists(folder)) copied = files.MakeDirectory(folder);
   if (copied.ok()) copied = files.CopyToNew(source, firmware.vars);

@@ -35,9 +35,4 @@ ProcessRequest HypervisorProcessRequest(const VMentry& entry, std::wstring comma
   return request;
 }
 
-std::wstring WorkingFolderOf(const std::wstring& path) {
-  const std::size_t slash = path.rfind(L'\\');
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}
-
 }  // namespace kelvane

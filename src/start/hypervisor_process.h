@@ -5,6 +5,7 @@
 
 #include "platform/processes.h"
 #include "store/vm_entry.h"
+#include "text/paths.h"
 
 namespace kelvane {
 
@@ -22,6 +23,6 @@ ProcessRequest HypervisorProcessRequest(const VMentry& entry, std::wstring comma
 
 // The folder part of an executable's path, up to and including the last "\"; empty when the
 // path has none.
-std::wstring WorkingFolderOf(const std::wstring& path);
+inline std::wstring WorkingFolderOf(const std::wstring& path) { return FolderWithSeparatorOf(path, kBackslash); }
 
 }  // namespace kelvane

@@ -6,6 +6,7 @@
 #include "store/data_file.h"
 #include "store/data_file_save.h"
 #include "store/text_lines.h"
+#include "text/trim.h"
 
 namespace kelvane {
 namespace {

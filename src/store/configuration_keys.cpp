@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "store/value_rules.h"
+#include "text/decimal.h"
 
 namespace kelvane {
 namespace {
@@ -59,7 +60,7 @@ constexpr ConfigurationKey IntegerKey(std::wstring_view name) {
             auto& field = load.settings.*Field;
             field = ClampInt(ParseInteger(value).value_or(field), Low, High);
           },
-          [](const KeySave& save) { return std::to_wstring(save.settings.*Field); }};
+          [](const KeySave& save) { return DecimalText(save.settings.*Field); }};
 }
 
 // A text kept to at most Keep characters.
@@ -104,12 +105,12 @@ void ReadTop(KeyLoad& load, std::wstring_view value) {
 
 std::wstring WriteLeft(const KeySave& save) {
   const Rect& area = save.window.work_area;
-  return std::to_wstring(ToFraction(save.bounds.left, area.left, area.width()));
+  return DecimalText(ToFraction(save.bounds.left, area.left, area.width()));
 }
 
 std::wstring WriteTop(const KeySave& save) {
   const Rect& area = save.window.work_area;
-  return std::to_wstring(ToFraction(save.bounds.top, area.top, area.height()));
+  return DecimalText(ToFraction(save.bounds.top, area.top, area.height()));
 }
 
 void ReadColumnWidth(KeyLoad& load, std::wstring_view value) {
@@ -177,9 +178,9 @@ void ReadLastSelected(KeyLoad& load, std::wstring_view value) {
 // One row per key, in the order of the file; the loader accepts the keys in any order.
 constexpr ConfigurationKey kKeys[] = {
     {L"Width", kDefaultCut, KeyScope::Once, ReadWidth,
-     [](const KeySave& save) { return std::to_wstring(save.bounds.width()); }},
+     [](const KeySave& save) { return DecimalText(save.bounds.width()); }},
     {L"Height", kDefaultCut, KeyScope::Once, ReadHeight,
-     [](const KeySave& save) { return std::to_wstring(save.bounds.height()); }},
+     [](const KeySave& save) { return DecimalText(save.bounds.height()); }},
     {L"Left", kDefaultCut, KeyScope::Once, ReadLeft, WriteLeft},
     {L"Top", kDefaultCut, KeyScope::Once, ReadTop, WriteTop},
     {L"Maximized", kUncut, KeyScope::Once,
@@ -192,11 +193,11 @@ constexpr ConfigurationKey kKeys[] = {
                    save.window.remember_maximized);
      }},
     {L"ColumnWidth", kDefaultCut, KeyScope::EachColumn, ReadColumnWidth,
-     [](const KeySave& save) { return std::to_wstring(save.column_width); }},
+     [](const KeySave& save) { return DecimalText(save.column_width); }},
     {L"ColumnShow", kDefaultCut, KeyScope::EachColumn, ReadColumnShow,
      [](const KeySave& save) { return Flag(save.column->Checked); }},
     {L"WaitTimeToFlush", kDefaultCut, KeyScope::Once, ReadWaitTimeToFlush,
-     [](const KeySave& save) { return std::to_wstring(save.settings.WaitTimeToFlush); }},
+     [](const KeySave& save) { return DecimalText(save.settings.WaitTimeToFlush); }},
     BooleanKey<&Settings::LockTheVolumes>(L"LockTheVolumes"),
     BooleanKey<&Settings::ShowSecondDriveOption>(L"ShowSecondDriveOption"),
     BooleanKey<&Settings::BackupOldEntries>(L"BackupOldEntries"),
@@ -211,7 +212,7 @@ constexpr ConfigurationKey kKeys[] = {
     BooleanKey<&Settings::FontUnderline>(L"FontUnderline"),
     BooleanKey<&Settings::FontStrikeOut>(L"FontStrikeOut"),
     {L"FontColor", kDefaultCut, KeyScope::Once, ReadFontColor,
-     [](const KeySave& save) { return std::to_wstring(save.settings.FontColor); }},
+     [](const KeySave& save) { return DecimalText(save.settings.FontColor); }},
     IntegerKey<&Settings::FontScript, 0, kMaxFontScript>(L"FontScript"),
     BooleanKey<&Settings::EscapeKeyClosesMain>(L"EscapeKeyClosesMain"),
     TextKey<&Settings::CurrLanguageFile, kMaxLanguageFileLength>(L"CurrLanguageFile", 2048),
@@ -225,7 +226,7 @@ constexpr ConfigurationKey kKeys[] = {
         L"QemuDefaultParameters", 20480),
     // Written from the list's selection now; the setting only carries it to the next start.
     {L"LastSelected", 10, KeyScope::Once, ReadLastSelected,
-     [](const KeySave& save) { return std::to_wstring(save.window.selection); }},
+     [](const KeySave& save) { return DecimalText(save.window.selection); }},
     BooleanKey<&Settings::DriveMessageShowed>(L"DriveMessageShowed"),
     BooleanKey<&Settings::StartMessageShowed>(L"StartMessageShowed"),
 };

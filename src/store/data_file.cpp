@@ -1,6 +1,7 @@
 #include "store/data_file.h"
 
 #include "store/text_lines.h"
+#include "text/paths.h"
 
 namespace kelvane {
 
@@ -28,18 +29,13 @@ DataFileRead ReadDataFile(FileSystem& files, const std::wstring& path, std::size
   return result;
 }
 
-std::wstring FolderOf(const std::wstring& path) {
-  const auto slash = path.rfind(L'\\');
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
-
 bool ForceDirectories(FileSystem& files, const std::wstring& folder) {
   if (folder.empty()) return false;
   std::wstring path = folder;
   while (path.size() > 1 && path.back() == L'\\') path.pop_back();
   if (files.DirectoryExists(path)) return true;
   // Parents first; a drive root ("C:") or a share without its folder ends the climb.
-  const std::wstring parent = FolderOf(path);
+  const std::wstring parent = FolderOf(path, kBackslash);
   if (!parent.empty() && parent != path) ForceDirectories(files, parent);
   files.MakeDirectory(path);
   return files.DirectoryExists(path);

@@ -34,9 +34,6 @@ struct DataFileRead {
 DataFileRead ReadDataFile(FileSystem& files, const std::wstring& path,
                           std::size_t max_chars = kMaxDataFileChars);
 
-// The folder part of a path (up to the last backslash, without it); empty when there is none.
-std::wstring FolderOf(const std::wstring& path);
-
 // Creates `folder` with every missing parent (failures ignored) unless it exists; true when it
 // exists afterwards.
 bool ForceDirectories(FileSystem& files, const std::wstring& folder);

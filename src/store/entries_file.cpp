@@ -5,6 +5,8 @@
 
 #include "store/text_lines.h"
 #include "store/value_rules.h"
+#include "text/decimal.h"
+#include "text/trim.h"
 
 namespace kelvane {
 namespace {
@@ -224,15 +226,7 @@ void WriteRecord(Writer& out, const VMentry& e, bool second_drives, bool cpu_vir
     WriteLine(out, L"InternalHDD="sv, e.InternalHDD);
     WriteLine(out, L"CDDVDName="sv, e.CDDVDName);
     WriteLine(out, L"CDDVDType="sv, kCdDvdTypeWords[e.CDDVDType == CdDvdType::File ? 1 : 0]);
-    // Decimal by hand: the library's wide formatting goes through a printf.
-    wchar_t digits[5];
-    std::size_t first = 5;
-    unsigned memory = e.Memory;
-    do {
-      digits[--first] = static_cast<wchar_t>(L'0' + memory % 10);
-      memory /= 10;
-    } while (memory != 0);
-    WriteLine(out, L"Memory="sv, std::wstring_view(digits + first, 5 - first));
+    WriteLine(out, L"Memory="sv, DecimalDigits(e.Memory).view());
     WriteLine(out, L"Audio="sv, AudioWord(e.Audio));
   } else {
     WriteLine(out, L"Type="sv, kTypeWords[0]);

@@ -5,18 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "text/trim.h"
+
 namespace kelvane {
-
-// Characters at or below the blank (blanks, tabs, control characters) count as blanks.
-inline bool IsBlank(wchar_t c) { return c <= L' '; }
-
-inline std::wstring_view TrimBlanks(std::wstring_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && IsBlank(text[begin])) ++begin;
-  while (end > begin && IsBlank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
 
 // The lines of a data file's text: a leading U+FEFF mark is skipped (the reader refuses files
 // without it); every CR ends a line and a LF right after it belongs to that line end; text after

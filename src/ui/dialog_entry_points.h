@@ -1,6 +1,7 @@
 #pragma once
-// The main window's actions that open the dialogs and services of other parts of the program.
-// Each is one function that the part which owns it fills; until then they do nothing.
+// The main window's actions that open a dialog: Add and Edit run the entry editor
+// (RunEntryEditor, entry_editor_run.cpp), Options the options dialog (RunOptionsDialog,
+// options_form.cpp). Each returns when its dialog is closed, with what OK chose applied.
 namespace kelvane {
 
 class MainForm;

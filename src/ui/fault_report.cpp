@@ -3,19 +3,14 @@
 #include <string>
 
 #include "lang/messages.h"
+#include "platform/win32/locale_win32.h"
 
 namespace kelvane {
 namespace {
 
-// Exception texts are narrow; ours are ASCII, the runtime's are in the system code page.
-std::wstring Widen(std::string_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
-  if (length > 0) ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), length);
-  return wide;
-}
+// Exception texts are narrow; ours are ASCII, the runtime's are in the system code page. The
+// locale service holds no state, so the report makes its own rather than depend on the program's.
+std::wstring Widen(std::string_view text) { return win32::Win32Locale().FromCodePage(text); }
 
 }  // namespace
 

@@ -45,7 +45,7 @@ MainForm::MainForm(HINSTANCE instance, const StartupServices& services, ProgramD
       boxes_(boxes),
       faults_(boxes, data.language()),
       model_(data.entries(), data.index(), data.settings(), data.headers(), data.locale()),
-      list_view_(model_, data.settings(), faults_) {}
+      list_view_(model_, data.settings(), data.locale(), faults_) {}
 
 MainForm::~MainForm() {
   // While every member still lives: destroying the main window saves the data files.

@@ -93,8 +93,7 @@ void MainListView::ApplyFont(bool use_settings) {
     f.lfUnderline = settings_.FontUnderline;
     f.lfStrikeOut = settings_.FontStrikeOut;
     f.lfCharSet = static_cast<BYTE>(settings_.FontScript);
-    const std::wstring name(settings_.FontName.begin(), settings_.FontName.end());
-    ::lstrcpynW(f.lfFaceName, name.c_str(), LF_FACESIZE);
+    ::lstrcpynW(f.lfFaceName, locale_.FromCodePage(settings_.FontName).c_str(), LF_FACESIZE);
   }
   win32::UniqueGdiObject font(::CreateFontIndirectW(&f));
   ::SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);

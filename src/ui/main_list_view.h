@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/locale.h"
 #include "platform/win32/unique_handle.h"
 #include "store/configuration_file.h"
 #include "store/settings.h"
@@ -28,8 +29,8 @@ int ArtworkSize(int dpi, int design = 16);
 
 class MainListView {
  public:
-  MainListView(MainList& model, const Settings& settings, FaultReport& faults)
-      : model_(model), settings_(settings), subclass_(*this, faults) {}
+  MainListView(MainList& model, const Settings& settings, const Locale& locale, FaultReport& faults)
+      : model_(model), settings_(settings), locale_(locale), subclass_(*this, faults) {}
 
   // False when the list or its subclass could not be made. `dpi`: the window's scaling.
   bool Create(HWND parent, UINT id, HINSTANCE instance, int dpi);
@@ -84,6 +85,7 @@ class MainListView {
 
   MainList& model_;
   const Settings& settings_;
+  const Locale& locale_;  // the font name is kept in the system code page
   HWND list_ = nullptr;
   HINSTANCE instance_ = nullptr;
   int dpi_ = 96;

@@ -118,24 +118,6 @@ std::wstring OpenDialogFilter(const std::wstring& filter) {
   return result;
 }
 
-std::string ToSystemCodePage(const wchar_t* text) {
-  const int size = ::WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 1) return {};
-  std::string result(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_ACP, 0, text, -1, result.data(), size, nullptr, nullptr);
-  result.resize(static_cast<std::size_t>(size - 1));
-  return result;
-}
-
-std::wstring FromSystemCodePage(const std::string& text) {
-  const int size = ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  if (size <= 1) return {};
-  std::wstring result(static_cast<std::size_t>(size), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, result.data(), size);
-  result.resize(static_cast<std::size_t>(size - 1));
-  return result;
-}
-
 // A negative colour names a system colour (its low byte), as the configuration stores it.
 COLORREF ResolveColour(std::int32_t colour) {
   return colour < 0 ? ::GetSysColor(colour & 0xFF) : static_cast<COLORREF>(colour);
@@ -483,7 +465,7 @@ void OptionsForm::PickFont() {
   font.lfUnderline = f.underline;
   font.lfStrikeOut = f.strike_out;
   font.lfCharSet = static_cast<BYTE>(f.script);
-  ::lstrcpynW(font.lfFaceName, FromSystemCodePage(f.name).c_str(), LF_FACESIZE);
+  ::lstrcpynW(font.lfFaceName, s_.locale.FromCodePage(f.name).c_str(), LF_FACESIZE);
   CHOOSEFONTW dialog{};
   dialog.lStructSize = sizeof(dialog);
   dialog.hwndOwner = window_.get();
@@ -493,7 +475,7 @@ void OptionsForm::PickFont() {
   // Cancel keeps the font as it was: nothing is applied from within the dialog.
   if (!::ChooseFontW(&dialog)) return;
   ListFontChoice chosen;
-  chosen.name = ToSystemCodePage(font.lfFaceName);
+  chosen.name = s_.locale.ToCodePage(font.lfFaceName);
   chosen.size = (dialog.iPointSize + 5) / 10;
   chosen.bold = font.lfWeight >= FW_BOLD;
   chosen.italic = font.lfItalic != 0;
@@ -621,7 +603,7 @@ void RunOptionsDialog(MainForm& form) {
   std::optional<OptionsValues> chosen;
   {
     OptionsForm dialog({form.instance(), data.language(), os.files, os.environment, os.desktop, os.windows,
-                        form.boxes(), form.internet(), form.faults()},
+                        form.boxes(), form.internet(), form.faults(), data.locale()},
                        languages, values);
     chosen = dialog.ShowModal(form.window(), form.dpi());
   }

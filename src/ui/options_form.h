@@ -15,6 +15,7 @@
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/internet.h"
+#include "platform/locale.h"
 #include "platform/top_level_windows.h"
 #include "platform/win32/unique_handle.h"
 #include "ui/main_list_view.h"
@@ -42,6 +43,7 @@ class OptionsForm {
     CentringMessageBoxes& boxes;
     Internet& internet;
     FaultReport& faults;
+    const Locale& locale;  // the list font's name is kept in the system code page
   };
 
   OptionsForm(const Services& services, std::vector<LanguageChoice> languages, OptionsValues values);

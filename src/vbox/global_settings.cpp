@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "lang/lang_text.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/locale.h"
-#include "vbox/path_text.h"
+#include "text/paths.h"
+#include "text/utf.h"
 
 namespace kelvane {
 namespace {
@@ -38,7 +38,7 @@ pugi::xml_node GlobalChild(const pugi::xml_document& document, const char* name)
 std::optional<std::wstring> AttributeText(const pugi::xml_node& node, const char* name) {
   const pugi::xml_attribute a = node.attribute(name);
   if (!a) return std::nullopt;
-  return Utf8ToUtf16(a.value());
+  return FromUtf8(a.value());
 }
 
 }  // namespace
@@ -79,8 +79,7 @@ std::vector<VMID> LoadRegisteredVMs(const VBoxRegistry& registry) {
   for (const RegistryChild& child : *children) {
     if (!child.src || child.src->size() < 9) continue;
     const std::wstring& s = *child.src;
-    const std::size_t slash = s.find_last_of(L"\\/");
-    const std::wstring name = StemOf(slash == std::wstring::npos ? s : s.substr(slash + 1));
+    const std::wstring name = StemOf(FileNameOf(s, kSlashes), kBackslashOrColon);
     if (!child.uuid || child.uuid->size() < 3) continue;
     const std::wstring& u = *child.uuid;
     list.push_back({name, registry.locale.ToCodePage(u.substr(1, u.size() - 2))});

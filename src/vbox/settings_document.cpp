@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lang/lang_text.h"
+#include "text/utf.h"
 #include "vbox/settings_markup.h"
 #include "vbox/xml_text.h"
 
@@ -189,7 +190,7 @@ SettingsDocument::LoadResult SettingsDocument::Load(std::span<const std::uint8_t
   const pugi::xml_parse_result parsed =
       doc->document_.load_buffer(bytes.data(), bytes.size(), kParseFaithfully, pugi::encoding_auto);
   if (!parsed) {
-    result.error = Utf8ToUtf16(parsed.description()) + L" at offset " +
+    result.error = FromUtf8(parsed.description()) + L" at offset " +
                    std::to_wstring(static_cast<long long>(parsed.offset));
     return result;
   }

@@ -8,7 +8,7 @@
 
 #include "lang/lang_text.h"
 #include "lang/messages.h"
-#include "vbox/path_text.h"
+#include "vbox/settings_folder.h"
 
 namespace kelvane {
 namespace {

@@ -6,6 +6,7 @@
 #include "platform/error_text.h"
 #include "platform/file_system.h"
 #include "platform/processes.h"
+#include "text/paths.h"
 #include "vbox/vbox_windows.h"
 
 namespace kelvane {
@@ -15,16 +16,11 @@ constexpr auto kJobTimeLimit = std::chrono::milliseconds(3000);
 // What the exit code counts as when it could not be read.
 constexpr std::uint32_t kNoExitCode = 9999;
 
-std::wstring FolderPart(const std::wstring& path) {
-  const std::size_t slash = path.rfind(L'\\');
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 VirtualBoxPaths PathsBeside(const std::wstring& virtualbox_path) {
   VirtualBoxPaths paths;
-  paths.folder = FolderPart(virtualbox_path);
+  paths.folder = FolderWithSeparatorOf(virtualbox_path, kBackslash);
   paths.vboxmanage = paths.folder + L"VBoxManage.exe";
   paths.service = paths.folder + L"VBoxSVC.exe";
   paths.runner = paths.folder + L"VirtualBoxVM.exe";

@@ -2,7 +2,7 @@
 
 #include "platform/file_system.h"
 #include "platform/file_version.h"
-#include "vbox/path_text.h"
+#include "text/paths.h"
 
 namespace kelvane {
 
@@ -11,7 +11,9 @@ VBoxVersionFlags ProbeVirtualBoxVersion(const FileSystem& files, const FileVersi
   VBoxVersionFlags flags{false, false, std::nullopt};
   if (!files.FileExists(virtualbox_path)) return flags;
   flags.version = versions.Read(virtualbox_path);
-  if (!flags.version) flags.version = versions.Read(FolderOf(virtualbox_path) + L"VirtualBox.dll");
+  if (!flags.version) {
+    flags.version = versions.Read(FolderWithSeparatorOf(virtualbox_path, kBackslashOrColon) + L"VirtualBox.dll");
+  }
   if (!flags.version || flags.version->major != 4) return flags;
   if (flags.version->minor == 2) {
     flags.VBoxSvcWait = true;

@@ -6,7 +6,8 @@
 #include "lang/messages.h"
 #include "platform/file_system.h"
 #include "platform/locale.h"
-#include "vbox/path_text.h"
+#include "text/paths.h"
+#include "text/trim.h"
 
 namespace kelvane {
 namespace {
@@ -21,9 +22,10 @@ bool IsHexDigit(wchar_t c) {
 // there: "XP.vbox" as d\XP\XP.vbox, "XP" as d\XP\XP.vbox.
 std::optional<std::wstring> InDefaultFolder(const std::wstring& s, const std::wstring& d,
                                             const FileSystem& files) {
-  if (FileNameOf(s) != s) return std::nullopt;
-  const std::wstring candidate = ExtensionOf(s).empty() ? d + L"\\" + s + L"\\" + s + L".vbox"
-                                                        : d + L"\\" + StemOf(s) + L"\\" + s;
+  if (FileNameOf(s, kBackslashOrColon) != s) return std::nullopt;
+  const std::wstring candidate = ExtensionOf(s, kBackslashOrColon).empty()
+                                    ? JoinPath(d, s, s + L".vbox")
+                                    : JoinPath(d, StemOf(s, kBackslashOrColon), s);
   if (!files.FileExists(candidate)) return std::nullopt;
   return candidate;
 }
@@ -44,7 +46,7 @@ std::optional<VMID> FindByUuid(const std::vector<VMID>& list, const std::wstring
 std::wstring AcceptedExeTarget(const std::wstring& exe_params, const VBoxRegistry& registry) {
   std::wstring s = ParseStartVmTarget(exe_params);
   if (!s.empty() && registry.files.FileExists(s)) {
-    return FindByName(LoadRegisteredVMs(registry), StemOf(s)) ? s : std::wstring();
+    return FindByName(LoadRegisteredVMs(registry), StemOf(s, kBackslashOrColon)) ? s : std::wstring();
   }
   const std::wstring d = ReadDefaultMachineFolder(registry);
   if (InDefaultFolder(s, d, registry.files)) return s;
@@ -65,7 +67,7 @@ void TakeFrom(const VMID& vm, VMentry& entry, const Locale& locale) {
 
 // The default machine folder's path for a VM name, when that folder exists.
 std::wstring DefaultPathFor(const std::wstring& d, const std::wstring& name, const FileSystem& files) {
-  return files.DirectoryExists(d) ? d + L"\\" + name + L"\\" + name + L".vbox" : std::wstring();
+  return files.DirectoryExists(d) ? JoinPath(d, name, name + L".vbox") : std::wstring();
 }
 
 VmResolution Fail(const Language& language, Msg reason) { return {false, MessageText(language, reason)}; }
@@ -80,14 +82,14 @@ VmResolution LookUpByUuid(VMentry& entry, const VBoxRegistry& registry, const La
     if (child.src->size() < 9) return Fail(language, Msg::ErrorRetrievingPath);
     entry.PathToVM = *child.src;
     std::replace(entry.PathToVM.begin(), entry.PathToVM.end(), L'/', L'\\');
-    entry.VMName = StemOf(entry.PathToVM);
+    entry.VMName = StemOf(entry.PathToVM, kBackslashOrColon);
     return {true, {}};
   }
   return Fail(language, Msg::CouldNotFindVM);
 }
 
 VmResolution LookUpByPath(VMentry& entry, const VBoxRegistry& registry, const Language& language) {
-  entry.VMName = StemOf(entry.PathToVM);
+  entry.VMName = StemOf(entry.PathToVM, kBackslashOrColon);
   const auto children = ReadRegistryChildren(registry);
   if (!children) return Fail(language, Msg::ErrorRetrievingPath);
   for (const RegistryChild& child : *children) {
@@ -111,7 +113,7 @@ std::wstring ParseStartVmTarget(std::wstring_view text) {
   if (start + 1 >= text.size()) return {};
   const std::size_t q = text.find(L'"', start);
   if (q == std::wstring_view::npos) return {};
-  return TrimText(text.substr(start, q - start));
+  return std::wstring(TrimBlanks(text.substr(start, q - start)));
 }
 
 bool IsGuidText(std::wstring_view text) {
@@ -129,15 +131,15 @@ VmReferenceFocus CheckVmReference(const VmReferenceFields& fields, const VBoxReg
   if (fields.type != VMType::VirtualBox) return VmReferenceFocus::None;
   switch (fields.mode) {
     case LoadMode::PathToVM: {
-      const std::wstring p = TrimText(fields.vm_path);
+      const std::wstring p(TrimBlanks(fields.vm_path));
       if (p.empty()) return Warn(boxes, language, owner, Msg::SetVMPath, VmReferenceFocus::VmPath);
-      if (!FindByName(LoadRegisteredVMs(registry), StemOf(p))) {
+      if (!FindByName(LoadRegisteredVMs(registry), StemOf(p, kBackslashOrColon))) {
         return Warn(boxes, language, owner, Msg::VMNotFound, VmReferenceFocus::VmPath);
       }
       return VmReferenceFocus::None;
     }
     case LoadMode::ExeParameters: {
-      const std::wstring e = TrimText(fields.exe_params);
+      const std::wstring e(TrimBlanks(fields.exe_params));
       if (e.empty()) return Warn(boxes, language, owner, Msg::SetExeParam, VmReferenceFocus::ExeParams);
       if (AcceptedExeTarget(e, registry).empty()) {
         return Warn(boxes, language, owner, Msg::SetExeParamCor, VmReferenceFocus::ExeParams);
@@ -156,12 +158,12 @@ VmReferenceFocus CheckVmReference(const VmReferenceFields& fields, const VBoxReg
 void FillVmReference(const VmReferenceFields& fields, const std::vector<VMID>& listed,
                      VMentry& entry, const VBoxRegistry& registry) {
   entry.ModeToLoadVM = fields.mode;
-  entry.ExeParams = TrimText(fields.exe_params);
+  entry.ExeParams = TrimBlanks(fields.exe_params);
   const Locale& locale = registry.locale;
   switch (fields.mode) {
     case LoadMode::PathToVM: {
-      entry.PathToVM = TrimText(fields.vm_path);
-      entry.VMName = StemOf(entry.PathToVM);
+      entry.PathToVM = TrimBlanks(fields.vm_path);
+      entry.VMName = StemOf(entry.PathToVM, kBackslashOrColon);
       if (const std::optional<VMID> vm = FindByName(LoadRegisteredVMs(registry), entry.VMName)) {
         entry.VMID = locale.FromCodePage(vm->uuid);
       }
@@ -170,7 +172,7 @@ void FillVmReference(const VmReferenceFields& fields, const std::vector<VMID>& l
     case LoadMode::ExeParameters: {
       const std::wstring s = ParseStartVmTarget(entry.ExeParams);
       if (!s.empty() && registry.files.FileExists(s)) {
-        if (const std::optional<VMID> vm = FindByName(LoadRegisteredVMs(registry), StemOf(s))) {
+        if (const std::optional<VMID> vm = FindByName(LoadRegisteredVMs(registry), StemOf(s, kBackslashOrColon))) {
           TakeFrom(*vm, entry, locale);
           entry.PathToVM = s;
         }
@@ -179,7 +181,7 @@ void FillVmReference(const VmReferenceFields& fields, const std::vector<VMID>& l
       const std::wstring d = ReadDefaultMachineFolder(registry);
       if (const auto path = InDefaultFolder(s, d, registry.files)) {
         entry.PathToVM = *path;
-        if (const std::optional<VMID> vm = FindByName(LoadRegisteredVMs(registry), StemOf(s))) {
+        if (const std::optional<VMID> vm = FindByName(LoadRegisteredVMs(registry), StemOf(s, kBackslashOrColon))) {
           TakeFrom(*vm, entry, locale);
         } else {
           entry.VMName.clear();
@@ -227,7 +229,7 @@ VmResolution ResolveEntryVM(VMentry& entry, const VBoxRegistry& registry, const 
 
 std::wstring BrowseInitialFolder(const std::wstring& previous_pick,
                                  const std::wstring& initial_folder, const VBoxRegistry& registry) {
-  if (!previous_pick.empty()) return FolderOf(previous_pick);
+  if (!previous_pick.empty()) return FolderWithSeparatorOf(previous_pick, kBackslashOrColon);
   if (!initial_folder.empty()) return initial_folder;
   const std::wstring d = ReadDefaultMachineFolder(registry);
   return !d.empty() && registry.files.DirectoryExists(d) ? d : initial_folder;

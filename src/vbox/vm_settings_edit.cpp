@@ -8,9 +8,9 @@
 #include "platform/error_text.h"
 #include "platform/file_system.h"
 #include "platform/locale.h"
-#include "vbox/path_text.h"
 #include "vbox/settings_document.h"
 #include "vbox/settings_file_save.h"
+#include "vbox/settings_folder.h"
 #include "vbox/settings_passes.h"
 #include "vbox/write_reason.h"
 

@@ -2,7 +2,7 @@
 
 #include "lang/messages.h"
 #include "platform/error_text.h"
-#include "vbox/path_text.h"
+#include "text/paths.h"
 
 namespace kelvane {
 namespace {

@@ -3,28 +3,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "lang/lang_text.h"
+#include "text/utf.h"
 
 namespace kelvane {
 namespace {
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // "&#123;" or "&#x7B;" (without "&" and ";"): the character, when valid.
 std::optional<std::uint32_t> CharacterReference(std::string_view body) {
@@ -46,27 +28,6 @@ std::optional<std::uint32_t> CharacterReference(std::string_view body) {
 }
 
 }  // namespace
-
-std::string Utf16ToUtf8(std::wstring_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::uint32_t c = static_cast<std::uint32_t>(text[i]) & 0xFFFFu;
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
-      const std::uint32_t low = static_cast<std::uint32_t>(text[i + 1]) & 0xFFFFu;
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-        ++i;
-      } else {
-        c = 0xFFFD;
-      }
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    AppendUtf8(out, c);
-  }
-  return out;
-}
 
 std::wstring DecodeRawAttribute(std::string_view raw) {
   std::string utf8;
@@ -106,12 +67,12 @@ std::wstring DecodeRawAttribute(std::string_view raw) {
     AppendUtf8(utf8, *value);
     i = end;
   }
-  return Utf8ToUtf16(utf8);
+  return FromUtf8(utf8);
 }
 
 std::string EncodeRawAttribute(std::wstring_view value, char quote) {
   std::string out;
-  for (const char c : Utf16ToUtf8(value)) {
+  for (const char c : ToUtf8(value)) {
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;

@@ -1,12 +1,10 @@
 #pragma once
-// Conversions between the XML library's UTF-8 and the program's wide texts.
+// Attribute values as a settings file stores them (UTF-8 with references) and as the program's
+// wide texts.
 #include <string>
 #include <string_view>
 
 namespace kelvane {
-
-// UTF-16 code units to UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string Utf16ToUtf8(std::wstring_view text);
 
 // The value of an attribute kept as it stands in the file (entity and character references
 // not yet replaced): references replaced, white space normalised as an XML reader does it.

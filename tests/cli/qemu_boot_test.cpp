@@ -13,8 +13,8 @@
 #include "linux/fake_linux_tree.h"
 #include "platform/linux/file_version_linux.h"
 #include "platform/linux/qemu_host_linux.h"
-#include "platform/linux/utf8.h"
 #include "qemu/qemu_command_line.h"
+#include "text/utf.h"
 
 namespace kelvane::testing {
 namespace {
@@ -101,17 +101,17 @@ TEST(QemuBoot, AnImagePresentedAsAUsbStickBootsInTheRealQemu) {
 
   // The whole line, as the builder gives it for this QEMU on this host.
   QemuLineInput input;
-  input.executable = linux_host::FromUtf8(qemu);
-  input.first_drive = linux_host::FromUtf8(tree.DevPath("sdb"));
-  input.parameters = linux_host::FromUtf8("-display none -serial file:" + serial + " -no-reboot");
+  input.executable = FromUtf8(qemu);
+  input.first_drive = FromUtf8(tree.DevPath("sdb"));
+  input.parameters = FromUtf8("-display none -serial file:" + serial + " -no-reboot");
   input.memory = 32;
   fakes::FakeEnvironment child;
-  child.values[L"XDG_RUNTIME_DIR"] = linux_host::FromUtf8(tree.root() + "/run");
+  child.values[L"XDG_RUNTIME_DIR"] = FromUtf8(tree.root() + "/run");
   const QemuLineRules rules = QemuRulesForLinux(linux_host::LinuxFileVersions().Read(input.executable),
                                                 linux_host::LinuxAudioBackend(child, paths.dev_root), L"tcg");
   // QEMU's own warnings, should this machine's QEMU print any, follow the command's line.
   EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
-            "kelvane: starting " + linux_host::ToUtf8(BuildQemuCommandLine(input, rules)) + "\n")
+            "kelvane: starting " + ToUtf8(BuildQemuCommandLine(input, rules)) + "\n")
       << run.err;
   EXPECT_THAT(run.err, HasSubstr(",format=raw -display none"));
 }

@@ -7,6 +7,7 @@
 
 #include "english_table.h"
 #include "lang/lang_text.h"
+#include "text/utf.h"
 #include "lang/main_window_texts.h"
 #include "lang_test_support.h"
 
@@ -69,7 +70,7 @@ TEST_F(EnglishDocument, HoldsTheKeysInDocumentOrderWithTheirEnglishTexts) {
     EXPECT_EQ(leaves[i].path, want.path);
     // Line breaks are written as the document's escapes, never as real ones.
     EXPECT_EQ(leaves[i].raw_text.find_first_of("\r\n\t"), std::string::npos);
-    EXPECT_EQ(ExpandEscapes(Utf8ToUtf16(leaves[i].raw_text)), Utf8ToUtf16(want.text));
+    EXPECT_EQ(ExpandEscapes(FromUtf8(leaves[i].raw_text)), FromUtf8(want.text));
   }
 }
 
@@ -77,7 +78,7 @@ TEST_F(EnglishDocument, EveryKeyIsFoundByTheLookUp) {
   std::wstring setting = kEnglishLanguage;
   ASSERT_EQ(Load(setting), LoadLanguageResult::Loaded);
   for (const EnglishText& entry : kEnglishTexts) {
-    EXPECT_EQ(LookUp(language, entry.section, entry.path, "(missing)"), Utf8ToUtf16(entry.text))
+    EXPECT_EQ(LookUp(language, entry.section, entry.path, "(missing)"), FromUtf8(entry.text))
         << entry.path;
   }
   EXPECT_EQ(language.DisplayText(), L"English, translated by Kelvane translators' team");

@@ -46,16 +46,6 @@ TEST(FormatText, FillsTextAndIntegerPlaceholders) {
   for (const Case& c : cases) EXPECT_EQ(FormatText(c.format, c.args), c.result) << c.format;
 }
 
-TEST(Utf8ToUtf16, DecodesAndReplacesMalformedBytes) {
-  EXPECT_EQ(Utf8ToUtf16("Gr\xC3\xBC\xC3\x9F" "e"), L"Gr\u00FC\u00DFe");
-  const std::wstring clef = Utf8ToUtf16("\xF0\x9D\x84\x9E");
-  ASSERT_EQ(clef.size(), 2u);  // one code point above U+FFFF: a surrogate pair
-  EXPECT_EQ(clef[0], 0xD834);
-  EXPECT_EQ(clef[1], 0xDD1E);
-  EXPECT_EQ(Utf8ToUtf16("a\xFF" "b\xC3"), L"a\uFFFDb\uFFFD");
-  EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), L"\uFFFD\uFFFD");  // overlong form
-}
-
 TEST(ParseLangInteger, AcceptsOnlyWholeDecimalNumbers) {
   EXPECT_EQ(ParseLangInteger(L"75"), 75);
   EXPECT_EQ(ParseLangInteger(L"  -3"), -3);

@@ -9,6 +9,7 @@
 
 #include "fakes/fake_progress.h"
 #include "lang/lang_text.h"
+#include "text/utf.h"
 #include "lang/message_catalogue.h"
 #include "lang/messages.h"
 #include "lang_test_support.h"
@@ -44,7 +45,7 @@ TEST_F(MessageCatalogueTest, EveryKeyIsInTheBuiltInDocumentWithTheRowsEnglishTex
     SCOPED_TRACE(PathOf(row));
     const std::optional<std::wstring> text = TextOf(language, row);
     ASSERT_TRUE(text.has_value()) << "the built-in document has no such text";
-    EXPECT_EQ(ExpandEscapes(*text), Utf8ToUtf16(row.english));
+    EXPECT_EQ(ExpandEscapes(*text), FromUtf8(row.english));
   }
   EXPECT_GT(keyed, 100);
 }

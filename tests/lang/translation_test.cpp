@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "english_table.h"
-#include "lang/lang_text.h"
 #include "lang/language_list.h"
 #include "lang_test_support.h"
+#include "text/utf.h"
 
 namespace kelvane::testing {
 namespace {
@@ -38,7 +38,7 @@ TEST_F(GermanTranslation, LoadsWithoutWarningAndKeepsEveryPlaceholder) {
   for (const EnglishText& entry : kEnglishTexts) {
     const std::wstring german = LookUp(language, entry.section, entry.path, "(missing)");
     EXPECT_NE(german, L"(missing)") << entry.path;
-    EXPECT_EQ(Placeholders(german), Placeholders(Utf8ToUtf16(entry.text))) << entry.path;
+    EXPECT_EQ(Placeholders(german), Placeholders(FromUtf8(entry.text))) << entry.path;
   }
   EXPECT_EQ(language.GetLangTextFmt(LangSection::AddEdit, {"Messages", "MoreThanHalfRam"},
                                     "English", {5000LL, 8000LL}),

@@ -1,5 +1,6 @@
 // The small Linux services: errors and their texts, the split of a Windows command line,
-// starting programs, the reported version, files, and the host facts of the QEMU line.
+// starting programs, the reported version, the compiled-in resources, files, and the host facts
+// of the QEMU line.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -21,8 +22,9 @@
 #include "platform/linux/linux_error.h"
 #include "platform/linux/processes_linux.h"
 #include "platform/linux/qemu_host_linux.h"
-#include "platform/linux/utf8.h"
+#include "platform/linux/resources_linux.h"
 #include "store/atomic_save.h"
+#include "text/utf.h"
 
 namespace kelvane::linux_host {
 namespace {
@@ -30,6 +32,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
+using ::testing::Optional;
 namespace fs = std::filesystem;
 
 TEST(LinuxErrorTest, ComparedCodesAreWindowsOnesAndEveryErrnoKeepsItsText) {
@@ -102,6 +105,16 @@ TEST(ReportedVersionTest, TheNumbersAfterTheWordVersion) {
   EXPECT_EQ(ParseReportedVersion("no version here"), std::nullopt);
   EXPECT_EQ(ParseReportedVersion("version 99999.1"), std::nullopt);
   EXPECT_EQ(LinuxFileVersions().Read(L"/nonexistent/qemu"), std::nullopt);
+}
+
+TEST(LinuxResourcesTest, TheGivenResourcesByTypeAndNameWithoutRegardToCase) {
+  static constexpr std::uint8_t kDocument[] = {'<', 'x', '/', '>'};
+  const LinuxResources resources({{L"Languages", L"ENGLISH", kDocument}});
+  EXPECT_THAT(resources.Names(L"languages"), ElementsAre(L"ENGLISH"));
+  EXPECT_THAT(resources.Names(L"Icons"), ElementsAre());
+  EXPECT_THAT(resources.Load(L"LANGUAGES", L"English"), Optional(ElementsAreArray(kDocument)));
+  EXPECT_EQ(resources.Load(L"Languages", L"Deutsch"), std::nullopt);
+  EXPECT_EQ(resources.Load(L"Icons", L"ENGLISH"), std::nullopt);
 }
 
 TEST(LinuxFileSystemTest, UnixPathsBackslashJoinsAndTheAtomicSave) {

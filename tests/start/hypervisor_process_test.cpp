@@ -39,11 +39,5 @@ TEST(HypervisorProcess, WindowStateAndPriorityFollowTheEntry) {
   }
 }
 
-TEST(HypervisorProcess, WorkingFolderIsTheExecutablesFolderWithItsBackslash) {
-  EXPECT_EQ(WorkingFolderOf(L"C:\\Program Files\\qemu\\qemu-system-x86_64.exe"), L"C:\\Program Files\\qemu\\");
-  EXPECT_EQ(WorkingFolderOf(L"qemu.exe"), L"");
-  EXPECT_EQ(WorkingFolderOf(L""), L"");
-}
-
 }  // namespace
 }  // namespace kelvane

@@ -21,10 +21,10 @@
 #include "platform/guid.h"
 #include "platform/message_box.h"
 #include "platform/linux/file_system_linux.h"
+#include "text/utf.h"
 #include "vbox/id_generator.h"
 #include "vbox/settings_document.h"
 #include "vbox/vm_settings_edit.h"
-#include "vbox/xml_text.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ constexpr char kHelp[] =
     "Exit code: 0 when the outcome is launch or the removal succeeded, 1 otherwise\n"
     "(2 for a wrong command line).\n";
 
-std::string Narrow(const std::wstring& text) { return Utf16ToUtf8(text); }
+std::string Narrow(const std::wstring& text) { return ToUtf8(text); }
 
 class SleepingClock : public Clock {
  public:

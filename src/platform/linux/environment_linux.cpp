@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/linux/utf8.h"
+#include "text/utf.h"
 
 namespace kelvane::linux_host {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/linux/utf8.h"
 #include "platform/linux/linux_error.h"
+#include "text/utf.h"
 
 namespace kelvane::linux_host {
 

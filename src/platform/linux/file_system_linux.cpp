@@ -9,7 +9,8 @@
 #include <optional>
 
 #include "platform/linux/linux_error.h"
-#include "platform/linux/utf8.h"
+#include "text/paths.h"
+#include "text/utf.h"
 
 namespace kelvane::linux_host {
 namespace {
@@ -144,16 +145,16 @@ bool LinuxFileSystem::DirectoryExists(const std::wstring& path) const { return I
 
 std::vector<std::wstring> LinuxFileSystem::ListFiles(const std::wstring& pattern) const {
   std::vector<std::wstring> names;
-  const std::size_t cut = pattern.find_last_of(L"\\/");
-  if (cut == std::wstring::npos) return names;
-  const auto folder = UnixPath(form_, pattern.substr(0, cut + 1));
-  const std::wstring mask = pattern.substr(cut + 1);
+  const std::wstring folder_part = FolderWithSeparatorOf(pattern, kSlashes);
+  if (folder_part.empty()) return names;
+  const auto folder = UnixPath(form_, folder_part);
+  const std::wstring mask = FileNameOf(pattern, kSlashes);
   if (!folder) return names;
   DIR* dir = ::opendir(folder->c_str());
   if (!dir) return names;
   while (const dirent* e = ::readdir(dir)) {
     const std::wstring name = FromUtf8(e->d_name);
-    if (Matches(mask, 0, name, 0) && FileExists(pattern.substr(0, cut + 1) + name)) {
+    if (Matches(mask, 0, name, 0) && FileExists(folder_part + name)) {
       names.push_back(name);
     }
   }

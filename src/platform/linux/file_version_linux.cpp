@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "platform/linux/processes_linux.h"
-#include "platform/linux/utf8.h"
+#include "text/utf.h"
 
 namespace kelvane::linux_host {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "platform/linux/command_line_split.h"
 #include "platform/linux/linux_error.h"
-#include "platform/linux/utf8.h"
+#include "text/utf.h"
 
 extern char** environ;
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/linux/utf8.h"
+#include "text/utf.h"
 
 namespace kelvane::linux_host {
 namespace {

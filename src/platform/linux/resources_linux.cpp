@@ -1,16 +1,8 @@
 #include "platform/linux/resources_linux.h"
 
 #include <cwctype>
-#include <span>
-
-#include "lang/language.h"
 
 namespace kelvane::linux_host {
-
-// Generated from src/lang/English.xml by embed_file.cmake.
-extern const std::uint8_t kEnglishDocument[];
-extern const std::size_t kEnglishDocumentSize;
-
 namespace {
 
 bool SameIgnoringAsciiCase(const std::wstring& a, const std::wstring& b) {
@@ -26,18 +18,21 @@ bool SameIgnoringAsciiCase(const std::wstring& a, const std::wstring& b) {
 }  // namespace
 
 std::vector<std::wstring> LinuxResources::Names(const std::wstring& type) const {
-  if (!SameIgnoringAsciiCase(type, kLanguageResourceType)) return {};
-  return {kEnglishLanguage};
+  std::vector<std::wstring> names;
+  for (const EmbeddedResource& r : resources_) {
+    if (SameIgnoringAsciiCase(r.type, type)) names.push_back(r.name);
+  }
+  return names;
 }
 
 std::optional<std::vector<std::uint8_t>> LinuxResources::Load(const std::wstring& type,
                                                               const std::wstring& name) const {
-  if (!SameIgnoringAsciiCase(type, kLanguageResourceType) ||
-      !SameIgnoringAsciiCase(name, kEnglishLanguage)) {
-    return std::nullopt;
+  for (const EmbeddedResource& r : resources_) {
+    if (SameIgnoringAsciiCase(r.type, type) && SameIgnoringAsciiCase(r.name, name)) {
+      return std::vector<std::uint8_t>(r.bytes.begin(), r.bytes.end());
+    }
   }
-  const std::span<const std::uint8_t> bytes(kEnglishDocument, kEnglishDocumentSize);
-  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  return std::nullopt;
 }
 
 }  // namespace kelvane::linux_host

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "platform/win32/locale_win32.h"
 #include "platform/win32/unique_handle.h"
 
 namespace kelvane::win32 {
@@ -56,15 +57,6 @@ std::wstring Widen(std::string_view text) {
   return wide;
 }
 
-std::string ToCodePage(const wchar_t* text, int length) {
-  if (length <= 0) return {};
-  const int size = ::WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return {};
-  std::string out(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_ACP, 0, text, length, out.data(), size, nullptr, nullptr);
-  return out;
-}
-
 // The property value as 8-bit text; a missing value (a device without a letter) is empty.
 // Nothing when it cannot be converted.
 std::optional<std::string> Text(VARIANT* value) {
@@ -73,7 +65,8 @@ std::optional<std::string> Text(VARIANT* value) {
     return std::nullopt;
   }
   if (value->bstrVal == nullptr) return std::string();
-  return ToCodePage(value->bstrVal, static_cast<int>(::SysStringLen(value->bstrVal)));
+  // The callers keep drive texts in the system code page.
+  return Win32Locale().ToCodePage(std::wstring_view(value->bstrVal, ::SysStringLen(value->bstrVal)));
 }
 
 }  // namespace

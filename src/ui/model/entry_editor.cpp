@@ -7,9 +7,10 @@
 #include "lang/messages.h"
 #include "qemu/qemu_default_split.h"
 #include "qemu/uefi_firmware.h"
-#include "start/hypervisor_process.h"
+#include "text/paths.h"
+#include "text/qemu_vm_name.h"
+#include "text/trim.h"
 #include "ui/model/main_list.h"
-#include "vbox/path_text.h"
 #include "vbox/vm_reference.h"
 
 namespace kelvane {
@@ -30,18 +31,6 @@ long long MemoryNumber(const std::wstring& text) {
   return value;
 }
 
-// The text between `-name "` and the next quotation mark, trimmed.
-std::wstring QemuVmName(const std::wstring& parameters) {
-  constexpr std::wstring_view kOpening = L"-name \"";
-  const std::size_t at = parameters.find(kOpening);
-  if (at == std::wstring::npos) return {};
-  const std::size_t start = at + kOpening.size();
-  if (start >= parameters.size()) return {};
-  const std::size_t end = parameters.find(L'"', start);
-  if (end == std::wstring::npos) return {};
-  return TrimText(std::wstring_view(parameters).substr(start, end - start));
-}
-
 // A drive item's stored name: its text up to the letters ("None" stores nothing).
 std::string DriveNameOfItem(const DriveList& list) {
   if (list.selected <= 0 || list.selected > static_cast<int>(list.drives.size())) return {};
@@ -58,9 +47,7 @@ std::string ItemText(const DriveList& list) {
 
 // The folder that holds `path`, as a folder a dialog can open ("D:\iso", "C:\").
 std::wstring ParentFolder(const std::wstring& path) {
-  const std::size_t slash = path.rfind(L'\\');
-  if (slash == std::wstring::npos) return {};
-  std::wstring folder = path.substr(0, slash);
+  std::wstring folder = FolderOf(path, kBackslash);
   if (folder.size() == 2 && folder[1] == L':') folder += L'\\';
   return folder;
 }
@@ -301,7 +288,7 @@ bool EntryEditor::Ask(Msg id, std::initializer_list<FormatArg> args) {
 }
 
 EditorControl EntryEditor::CheckOk() {
-  const std::wstring name = TrimText(state_.name);
+  const std::wstring name(TrimBlanks(state_.name));
   if (name.empty()) {
     Warn(Msg::SetAName);
     return EditorControl::Name;
@@ -321,7 +308,7 @@ EditorControl EntryEditor::CheckOk() {
     const EditorControl focus =
         FocusOf(CheckVmReference(fields, s_.registry, s_.boxes, s_.language, window_));
     if (focus != EditorControl::None) return focus;
-  } else if (TrimText(state_.exe_params).empty()) {
+  } else if (TrimBlanks(state_.exe_params).empty()) {
     Warn(Msg::SetExeParam);
     return EditorControl::ExeParams;
   }
@@ -354,9 +341,9 @@ EditorControl EntryEditor::CheckOk() {
       }
     }
   }
-  const std::wstring hdd = TrimText(state_.hdd);
+  const std::wstring hdd(TrimBlanks(state_.hdd));
   if (!hdd.empty() && !s_.files.FileExists(hdd) && state_.exe_params.find(L"-L .") != std::wstring::npos &&
-      !s_.files.FileExists(WorkingFolderOf(settings_.QemuPath) + hdd)) {
+      !s_.files.FileExists(FolderWithSeparatorOf(settings_.QemuPath, kBackslash) + hdd)) {
     if (!Ask(Msg::HDDNotFound, {hdd})) {
       return EditorControl::Hdd;
     }
@@ -365,7 +352,7 @@ EditorControl EntryEditor::CheckOk() {
 }
 
 void EntryEditor::StoreInto(VMentry& entry) {
-  entry.Name = TrimText(state_.name);
+  entry.Name = TrimBlanks(state_.name);
   entry.Type = state_.type;
   if (state_.type == VMType::VirtualBox) {
     const VmReferenceFields fields{VMType::VirtualBox, static_cast<LoadMode>(state_.mode), state_.vm_path,
@@ -376,16 +363,16 @@ void EntryEditor::StoreInto(VMentry& entry) {
     entry.ModeToLoadVM = LoadMode::ExeParameters;
     entry.VMID.clear();
     entry.PathToVM.clear();
-    entry.VMName = QemuVmName(TrimText(state_.exe_params));
+    entry.VMName = QemuVmName(TrimBlanks(state_.exe_params));
   }
-  entry.ExeParams = TrimText(state_.exe_params);
+  entry.ExeParams = TrimBlanks(state_.exe_params);
   entry.FirstDriveName = DriveNameOfItem(drives_.first);
   entry.FirstDrivePresent = true;
   if (settings_.ShowSecondDriveOption) {
     entry.SecondDriveName = DriveNameOfItem(drives_.second);
     entry.SecondDrivePresent = true;
   }
-  entry.InternalHDD = TrimText(state_.hdd);
+  entry.InternalHDD = TrimBlanks(state_.hdd);
   cdrom_.StoreInto(entry, s_.locale);
   const long long memory = MemoryNumber(state_.memory);
   entry.Memory = static_cast<std::uint16_t>(std::clamp(memory < 0 ? 512 : memory, 1LL, 65535LL));

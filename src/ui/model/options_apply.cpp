@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "store/text_lines.h"
+#include "text/trim.h"
 
 namespace kelvane {
 

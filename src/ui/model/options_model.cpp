@@ -5,6 +5,8 @@
 
 #include "lang/messages.h"
 #include "store/text_lines.h"
+#include "text/paths.h"
+#include "text/trim.h"
 
 namespace kelvane {
 namespace {
@@ -104,8 +106,7 @@ DroppedExe CheckDroppedExe(const std::vector<std::wstring>& items, const FileSys
 
 std::wstring ExeBrowseState::BeginBrowse(const std::wstring& program_files) {
   if (!file_name_.empty()) {
-    const std::size_t slash = file_name_.find_last_of(L"\\/");
-    initial_folder_ = slash == std::wstring::npos ? std::wstring() : file_name_.substr(0, slash);
+    initial_folder_ = FolderOf(file_name_, kSlashes);
   } else if (initial_folder_.empty()) {
     initial_folder_ = program_files;
   }

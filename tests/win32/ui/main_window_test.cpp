@@ -260,6 +260,25 @@ TEST(MainWindow, TheListsTextColourFollowsTheAutomaticFont) {
   EXPECT_EQ(DrawnTextColour(p), window_text);
 }
 
+std::wstring ListFontName(HWND list) {
+  LOGFONTW font{};
+  ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(list, WM_GETFONT, 0, 0)), sizeof font, &font);
+  return font.lfFaceName;
+}
+
+// FontName holds the system code page's bytes, as the configuration file's reader stores them.
+TEST(MainWindow, TheListFontsNameIsReadInTheSystemCodePage) {
+  UiProgram p(TenEntries());
+  const std::wstring name = L"Caf\u00e9 Sans";
+  const std::string stored = p.os.locale.ToCodePage(name);
+  if (p.os.locale.FromCodePage(stored) != name) GTEST_SKIP() << "the system code page cannot hold the name";
+  Settings& s = p.data.settings();
+  s.AutomaticFont = false;
+  s.FontName = stored;
+  p.form.ApplyListFont();
+  EXPECT_EQ(ListFontName(p.list()), name);
+}
+
 TEST(MainWindow, AFaultInAWindowProcedureIsShownAndTheProgramGoesOnWithItsEntries) {
   UiProgram p(TenEntries());
   {

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <dbt.h>
+#include <dlgs.h>
 #include <shlobj.h>
 
 #include <cstring>
@@ -206,6 +207,51 @@ void ExpectHeaderMarks(UiProgram& p) {
     EXPECT_TRUE(item.fmt & HDF_IMAGE) << "column " << column << " fmt " << std::hex << item.fmt;
     EXPECT_EQ(item.iImage, mark.image) << "column " << column;
   }
+}
+
+// In the font dialog of the options: `act` runs on it, then OK closes both dialogs.
+void WithFontDialog(OptionsProgram& p, const std::function<void(HWND)>& act) {
+  p.Options([&](HWND dialog) {
+    testkit::WindowWatcher fonts(L"#32770", [&](HWND font_dialog) {
+      act(font_dialog);
+      ::SendMessageW(::GetDlgItem(font_dialog, IDOK), BM_CLICK, 0, 0);
+    });
+    ::SendMessageW(Control(dialog, kOptChooseFont), BM_CLICK, 0, 0);
+    EXPECT_TRUE(fonts.done());
+    ::SendMessageW(Control(dialog, kOptOk), BM_CLICK, 0, 0);
+  });
+}
+
+std::wstring ListFontName(HWND list) {
+  LOGFONTW font{};
+  ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(list, WM_GETFONT, 0, 0)), sizeof font, &font);
+  return font.lfFaceName;
+}
+
+// A font chosen in the font dialog reaches the settings in the system code page and the list,
+// and the dialog shows it again the next time: the three use the one conversion.
+TEST(OptionsDialog, AFontChosenInTheFontDialogReachesTheListAndComesBackToTheDialog) {
+  OptionsProgram p;
+  p.data.settings().AutomaticFont = false;
+  std::wstring chosen;
+  WithFontDialog(p, [&](HWND font_dialog) {
+    // The last face the dialog offers, as a user picks it.
+    HWND faces = ::GetDlgItem(font_dialog, cmb1);
+    const int last = static_cast<int>(::SendMessageW(faces, CB_GETCOUNT, 0, 0)) - 1;
+    ASSERT_GE(last, 0);
+    wchar_t face[LF_FACESIZE] = {};
+    ::SendMessageW(faces, CB_GETLBTEXT, last, reinterpret_cast<LPARAM>(face));
+    chosen = face;
+    ::SendMessageW(faces, CB_SETCURSEL, last, 0);
+    ::SendMessageW(font_dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(faces));
+  });
+  ASSERT_FALSE(chosen.empty());
+  EXPECT_EQ(p.data.settings().FontName, p.os.locale.ToCodePage(chosen));
+  EXPECT_EQ(ListFontName(p.list()), chosen);
+  std::wstring shown;
+  WithFontDialog(p, [&](HWND font_dialog) { shown = TextOf(::GetDlgItem(font_dialog, cmb1)); });
+  EXPECT_EQ(shown, chosen);
+  EXPECT_EQ(p.data.settings().FontName, p.os.locale.ToCodePage(chosen));
 }
 
 TEST(OptionsDialog, TheShippedTranslationChangesTheMainWindowAtOnceAndIsSaved) {
