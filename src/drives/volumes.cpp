@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/disk_ioctl.h"
+#include "platform/poll.h"
 
 namespace kelvane {
 namespace {
@@ -118,19 +119,12 @@ bool AttemptWithProgress(VolumeServices& services, const std::wstring& message,
             services.language.GetLangText(LangSection::Main, {"Messages", "CancelLock"},
                                           "Cancel (unsafe)"),
             kLockSteps);
-  bool done = false;
-  for (int step = 1; step <= kLockSteps; ++step) {
-    services.clock.Sleep(50ms);
-    if (!wait.Step(step)) {
-      services.clock.Sleep(100ms);
-      return false;
-    }
-    if (step % kLockRetryEvery == 1) {
-      done = attempt();
-      if (done) break;
-    }
-  }
-  return done;
+  const PollEnd end = PollUntil(services.clock, kLockSteps, 50ms, [&](int step) {
+    if (!wait.Step(step)) return PollStep::GiveUp;
+    return step % kLockRetryEvery == 1 && attempt() ? PollStep::Held : PollStep::Again;
+  });
+  if (end == PollEnd::GivenUp) services.clock.Sleep(100ms);
+  return end == PollEnd::Held;
 }
 
 bool LockVolumeWithProgress(VolumeServices& services, VolumeInfo& volume) {
