@@ -85,7 +85,7 @@ class VirtualBoxStart {
       } else {
         const ApplyResult applied = ApplyDrivesToVm(
             vbox_, runner_,
-            {entry_, session.first, session.second, method, settings.ShowCPUVirtualizationOption,
+            {entry_, vm.vm, session.first, session.second, method, settings.ShowCPUVirtualizationOption,
              settings.ShowSecondDriveOption});
         if (applied.outcome == ApplyOutcome::Leave) return;
         loaded = applied.loaded;
@@ -101,7 +101,7 @@ class VirtualBoxStart {
     if (method == VmUpdateMethod::Direct) {
       if (!CloseVirtualBoxManager(watch_, list_) || !LetServiceEnd(method)) return;
     }
-    RemoveDrivesFromVm(vbox_, runner_, entry_, method, loaded);
+    RemoveDrivesFromVm(vbox_, runner_, entry_, vm.vm, method, loaded);
   }
 
  private:

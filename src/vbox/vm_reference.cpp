@@ -76,7 +76,7 @@ std::wstring DefaultPathFor(const std::wstring& d, const std::wstring& name, con
 }
 
 VmResolution Fail(const Language& language, const MessageText& reason) {
-  return {false, MainText(language, reason)};
+  return {false, MainText(language, reason), {}};
 }
 
 VmResolution LookUpByUuid(VMentry& entry, const VBoxRegistry& registry, const Language& language) {
@@ -90,7 +90,7 @@ VmResolution LookUpByUuid(VMentry& entry, const VBoxRegistry& registry, const La
     entry.PathToVM = *child.src;
     std::replace(entry.PathToVM.begin(), entry.PathToVM.end(), L'/', L'\\');
     entry.VMName = StemOf(entry.PathToVM);
-    return {true, {}};
+    return {true, {}, {entry.PathToVM, entry.VMID}};
   }
   return Fail(language, main_text::kCouldNotFindVM);
 }
@@ -105,7 +105,7 @@ VmResolution LookUpByPath(VMentry& entry, const VBoxRegistry& registry, const La
     if (!child.uuid) continue;
     const std::wstring& u = *child.uuid;
     entry.VMID = u.size() >= 2 ? u.substr(1, u.size() - 2) : std::wstring();
-    return {true, {}};
+    return {true, {}, {entry.PathToVM, entry.VMID}};
   }
   return Fail(language, main_text::kCouldNotFindVM);
 }
@@ -215,6 +215,8 @@ void FillVmReference(const VmReferenceFields& fields, const std::vector<VMID>& l
     }
   }
 }
+
+ResolvedVm VmNamedBy(const VMentry& entry) { return {entry.PathToVM, entry.VMID}; }
 
 VmResolution ResolveEntryVM(VMentry& entry, const VBoxRegistry& registry, const Language& language) {
   if (entry.ModeToLoadVM != LoadMode::ExeParameters) return LookUpByUuid(entry, registry, language);

@@ -11,11 +11,13 @@
 #include "vbox/descriptors.h"
 #include "vbox/vbox_services.h"
 #include "vbox/vboxmanage_job.h"
+#include "vbox/vm_reference.h"
 
 namespace kelvane {
 
 struct ApplyRequest {
-  VMentry& entry;  // PathToVM, VMID, FirstDriveName, EnableCPUVirtualization; LastUsedIDS changes
+  VMentry& entry;  // FirstDriveName, EnableCPUVirtualization; LastUsedIDS changes
+  ResolvedVm vm;   // the settings file that is changed, and the VM's id for the jobs
   DriveNumber first_drive;   // NoDrive when none
   DriveNumber second_drive;  // NoDrive when none
   VmUpdateMethod method;
@@ -57,9 +59,10 @@ struct RemoveResult {
   std::vector<RemovedDescriptor> removed;
 };
 
-// The removal after the VM has ended. `loaded_at_start`: the settings file loaded when the
-// drives were applied (otherwise nothing is taken out).
+// The removal from `vm` after the VM has ended. `loaded_at_start`: the settings file loaded
+// when the drives were applied (otherwise nothing is taken out).
 RemoveResult RemoveDrivesFromVm(const VBoxServices& services, VBoxManageJobs& runner,
-                                const VMentry& entry, VmUpdateMethod method, bool loaded_at_start);
+                                const VMentry& entry, const ResolvedVm& vm, VmUpdateMethod method,
+                                bool loaded_at_start);
 
 }  // namespace kelvane

@@ -47,11 +47,11 @@ struct Vm {
                     CpuVirtualization cpu = CpuVirtualization::Unchanged) {
     entry.EnableCPUVirtualization = cpu;
     return ApplyDrivesToVm(room.services, room.runner,
-                           {entry, DriveNumber(1), drives > 1 ? DriveNumber(2) : NoDrive, method,
+                           {entry, VmNamedBy(entry), DriveNumber(1), drives > 1 ? DriveNumber(2) : NoDrive, method,
                             cpu != CpuVirtualization::Unchanged, drives > 1});
   }
   RemoveResult Remove(VmUpdateMethod method = VmUpdateMethod::Direct, bool loaded = true) {
-    return RemoveDrivesFromVm(room.services, room.runner, entry, method, loaded);
+    return RemoveDrivesFromVm(room.services, room.runner, entry, VmNamedBy(entry), method, loaded);
   }
   std::vector<std::uint8_t> Current() const { return *room.files.Contents(path); }
   std::vector<std::wstring> Boxes() const {
@@ -413,7 +413,7 @@ TEST(SettingsEdit, HardwareVirtualization) {
   // Without the option the choice is not looked at.
   Vm vm("t.vbox", MachineFile("    <Hardware>\n      <CPU>\n        <HardwareVirtEx enabled=\"false\"/>\n      </CPU>\n" + tail));
   vm.entry.EnableCPUVirtualization = CpuVirtualization::On;
-  ApplyDrivesToVm(vm.room.services, vm.room.runner, {vm.entry, DriveNumber(1), NoDrive, VmUpdateMethod::Direct, false, false});
+  ApplyDrivesToVm(vm.room.services, vm.room.runner, {vm.entry, VmNamedBy(vm.entry), DriveNumber(1), NoDrive, VmUpdateMethod::Direct, false, false});
   EXPECT_NE(AsText(vm.Current()).find("<HardwareVirtEx enabled=\"false\"/>"), std::string::npos);
 }
 

@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
   entry.VMID = MachineUuid(files, entry.PathToVM);
 
   if (options->command == "remove") {
-    const RemoveResult removed = RemoveDrivesFromVm(services, runner, entry, options->method, true);
+    const RemoveResult removed = RemoveDrivesFromVm(services, runner, entry, VmNamedBy(entry), options->method, true);
     PrintJobs(removed.jobs);
     std::cout << (removed.ok ? std::string("removed") : Narrow(removed.reason)) << "\n";
     return removed.ok ? 0 : 1;
@@ -227,6 +227,7 @@ int main(int argc, char** argv) {
   entry.FirstDriveName = "Drive 1, " + std::to_string(options->drives[0]) + " bytes";
   entry.EnableCPUVirtualization = options->cpu;
   const ApplyRequest request{entry,
+                             VmNamedBy(entry),
                              DriveNumber(1),
                              options->drives.size() > 1 ? DriveNumber(2) : NoDrive,
                              options->method,

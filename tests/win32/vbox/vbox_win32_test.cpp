@@ -74,7 +74,7 @@ TEST(Win32SettingsEdit, ApplyAndRemoveOnRealFiles) {
   entry.VMID = L"0b6e4f3a-27c9-4e15-8d0a-6c3b2a1f0e92";
   for (int start = 0; start < 2; ++start) {  // the second start finds a read-only backup
     const ApplyResult applied =
-        ApplyDrivesToVm(services, runner, {entry, DriveNumber(1), NoDrive, VmUpdateMethod::Direct, false, false});
+        ApplyDrivesToVm(services, runner, {entry, VmNamedBy(entry), DriveNumber(1), NoDrive, VmUpdateMethod::Direct, false, false});
     EXPECT_EQ(applied.outcome, ApplyOutcome::Launch);
     EXPECT_FALSE(applied.failed) << std::string(applied.reason.begin(), applied.reason.end());
     EXPECT_TRUE(files.FileExists(folder + L"KELVDrive000.vmdk"));
@@ -82,7 +82,7 @@ TEST(Win32SettingsEdit, ApplyAndRemoveOnRealFiles) {
     ASSERT_TRUE(prev.ok());
     EXPECT_EQ(prev.bytes, original);
     EXPECT_NE(files.GetAttributes(path + L"-prev").attributes & FILE_ATTRIBUTE_READONLY, 0u);
-    EXPECT_TRUE(RemoveDrivesFromVm(services, runner, entry, VmUpdateMethod::Direct, true).ok);
+    EXPECT_TRUE(RemoveDrivesFromVm(services, runner, entry, VmNamedBy(entry), VmUpdateMethod::Direct, true).ok);
     EXPECT_EQ(files.ReadFile(path, 1 << 20).bytes, original);
     EXPECT_FALSE(files.FileExists(folder + L"KELVDrive000.vmdk"));
   }
