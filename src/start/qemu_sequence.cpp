@@ -6,8 +6,9 @@
 #include "drives/cdrom_letter.h"
 #include "drives/resolve_drives.h"
 #include "platform/disk_ioctl.h"
-#include "start/hypervisor_process.h"
 #include "qemu/qemu_command_line.h"
+#include "start/hypervisor_process.h"
+#include "start/launch_and_wait.h"
 
 namespace kelvane {
 namespace {
@@ -172,30 +173,19 @@ void RunQemuSequence(StartContext& start) {
 
   const std::optional<std::wstring> line = ComposeQemuCommandLine(start);
   if (!line) return;
-  // Windows refuses longer lines; cutting one would start QEMU with options missing.
-  if (line->size() > kMaxCommandLineLength) {
-    Tell(start,
-         start.data.language.GetLangTextFmt(
-             LangSection::Additions, {"Qemu", kCommandLineTooLong.key}, kCommandLineTooLong.english,
-             {static_cast<long long>(line->size()), static_cast<long long>(kMaxCommandLineLength)}),
-         "Error", MessageIcon::Error);
-    return;
-  }
-
-  ProcessStartResult started = start.os.processes.Create(
-      HypervisorProcessRequest(entry, *line, WorkingFolderOf(start.data.settings.QemuPath)));
-  if (started.error != 0) {
-    start.data.last_system_error = started.error;
-    Tell(start,
-         start.data.language.GetLangTextFmt(LangSection::Main, {"Messages", kQemuStartError.key},
-                                            kQemuStartError.english,
-                                            {start.os.error_texts.Text(started.error)}),
-         "Error", MessageIcon::Error);
-    return;
-  }
-  started.process->Wait(kWaitForever);
-  const std::uint32_t exit_code = started.process->ExitCode().value_or(1);
-  started.process.reset();
+  const Language& language = start.data.language;
+  const HypervisorRun run = LaunchAndWait(
+      start, *line, WorkingFolderOf(start.data.settings.QemuPath),
+      {[&](long long length, long long limit) {
+         return language.GetLangTextFmt(LangSection::Additions, {"Qemu", kCommandLineTooLong.key},
+                                        kCommandLineTooLong.english, {length, limit});
+       },
+       [&](const std::wstring& system_message) {
+         return language.GetLangTextFmt(LangSection::Main, {"Messages", kQemuStartError.key},
+                                        kQemuStartError.english, {system_message});
+       }});
+  if (!run.ran) return;
+  const std::uint32_t exit_code = run.exit_code.value_or(1);
 
   if (exit_code == 0) {
     start.os.clock.Sleep(200ms);

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "drives/resolve_drives.h"
-#include "start/hypervisor_process.h"
+#include "start/launch_and_wait.h"
 #include "ui/model/main_messages.h"
 #include "vbox/id_generator.h"
 #include "vbox/update_method.h"
@@ -92,7 +92,7 @@ class VirtualBoxStart {
       }
     }
 
-    LaunchAndWait();
+    RunVm();
 
     // Nothing was taken from a settings file that this Start did not read.
     if (!settings.RemoveDriveAfterClosing || !loaded) return;
@@ -123,37 +123,22 @@ class VirtualBoxStart {
     return true;
   }
 
-  void Tell(std::wstring text) {
-    MessageBoxRequest request;
-    request.text = std::move(text);
-    request.caption = ErrorCaption(data_.language);
-    request.buttons = MessageButtons::Ok;
-    request.icon = MessageIcon::Error;
-    os_.boxes.Show(request);
-  }
-
-  // Starts the VM and waits for it to end, blocking (no window is shown meanwhile). A VM that
-  // could not be started is reported; the Start goes on either way.
-  void LaunchAndWait() {
+  // Starts the VM and waits for it to end; a VM that could not be started is reported, and
+  // the Start goes on either way. The exit code is not judged.
+  void RunVm() {
     const std::wstring& program =
         StartsVmsWithRunner(versions_) ? paths_.runner : data_.settings.VirtualBoxPath;
-    const std::wstring line = VirtualBoxCommandLine(entry_, program);
-    // Windows refuses longer lines; a cut one would start VirtualBox with options missing.
-    if (line.size() > kMaxCommandLineLength) {
-      Tell(RoadTextFmt(data_.language, road_text::kLineTooLong,
-                       {static_cast<long long>(line.size()), static_cast<long long>(kMaxCommandLineLength)}));
-      return;
-    }
-    ProcessStartResult started = os_.processes.Create(HypervisorProcessRequest(entry_, line, paths_.folder));
-    if (started.error != 0) {
-      data_.last_system_error = started.error;
-      Tell(MainTextFmt(data_.language, main_text::kVBUnableLaunch, {os_.error_texts.Text(started.error)}));
-      return;
-    }
-    started.process->Wait(kWaitForever);
+    const Language& language = data_.language;
+    const HypervisorRun run = LaunchAndWait(
+        start_, VirtualBoxCommandLine(entry_, program), paths_.folder,
+        {[&](long long length, long long limit) {
+           return RoadTextFmt(language, road_text::kLineTooLong, {length, limit});
+         },
+         [&](const std::wstring& system_message) {
+           return MainTextFmt(language, main_text::kVBUnableLaunch, {system_message});
+         }});
+    if (!run.ran) return;
     data_.last_session_end = os_.clock.Now();
-    static_cast<void>(started.process->ExitCode());  // read, as VirtualBox leaves it; not judged
-    started.process.reset();
     os_.clock.Sleep(kPauseAfterVm);
   }
 
