@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "start/start_frame.h"
+#include "start/start_context.h"
 
 namespace kelvane {
 

@@ -90,18 +90,15 @@ std::optional<std::wstring> CdromDevice(StartContext& start) {
   return std::wstring{static_cast<wchar_t>(letter - 'A' + 'a'), L':'};
 }
 
-std::wstring DrivePath(const StartContext& start, DriveNumber number) {
-  return start.os.qemu_host ? start.os.qemu_host->DrivePath(number) : PhysicalDrivePath(number);
-}
-
 }  // namespace
 
 std::optional<std::wstring> ComposeQemuCommandLine(StartContext& start) {
   const VMentry& entry = start.entry;
+  const QemuHost& host = start.os.qemu_host;
   QemuLineInput input;
   input.executable = start.data.settings.QemuPath;
-  input.first_drive = DrivePath(start, start.session.first);
-  if (!entry.SecondDriveName.empty()) input.second_drive = DrivePath(start, start.session.second);
+  input.first_drive = host.DrivePath(start.session.first);
+  if (!entry.SecondDriveName.empty()) input.second_drive = host.DrivePath(start.session.second);
   input.parameters = entry.ExeParams;
   if (!entry.InternalHDD.empty()) {
     if (start.os.files.FileExists(entry.InternalHDD)) {
@@ -128,14 +125,9 @@ std::optional<std::wstring> ComposeQemuCommandLine(StartContext& start) {
   input.audio = entry.Audio;
   if (start.session.uefi) {
     input.uefi_code = start.session.uefi->code;
-    input.uefi_vars = start.os.qemu_host ? start.os.qemu_host->HostPath(start.session.uefi->vars)
-                                         : start.session.uefi->vars;
+    input.uefi_vars = host.HostPath(start.session.uefi->vars);
   }
-  const QemuLineRules rules =
-      start.os.qemu_host
-          ? start.os.qemu_host->LineRules(start.data.settings.QemuPath)
-          : QemuRulesForVersion(start.os.file_versions.Read(start.data.settings.QemuPath));
-  return BuildQemuCommandLine(input, rules);
+  return BuildQemuCommandLine(input, host.LineRules(start.data.settings.QemuPath));
 }
 
 void RunQemuSequence(StartContext& start) {
@@ -143,12 +135,9 @@ void RunQemuSequence(StartContext& start) {
   StartSession& session = start.session;
   // Missing firmware stops the Start before a drive or volume is touched.
   if (entry.Firmware == FirmwareType::Uefi) {
-    const std::wstring& qemu_path = start.data.settings.QemuPath;
-    session.uefi = PrepareUefiFirmware(start.os.qemu_host ? start.os.qemu_host->UefiFiles(qemu_path)
-                                                          : QemuShareFirmwareFiles(WorkingFolderOf(qemu_path)),
-                                       start.data.data_folder,
-                                       entry.Name, start.os.files, start.os.boxes, start.data.language,
-                                       start.os.error_texts);
+    session.uefi = PrepareUefiFirmware(start.os.qemu_host.UefiFiles(start.data.settings.QemuPath),
+                                       start.data.data_folder, entry.Name, start.os.files,
+                                       start.os.boxes, start.data.language, start.os.error_texts);
     if (!session.uefi) return;
   }
   const std::optional<EntryDrives> drives =
@@ -161,13 +150,10 @@ void RunQemuSequence(StartContext& start) {
   CollectVolumes(start.os.disks, session.first, session.second, entry.FirstDriveName,
                  entry.SecondDriveName, session.volumes);
   if (!PrepareVolumes(start.volume_services, start.data.settings, session.volumes)) return;
-  if (start.os.mounts) {
-    CollectMountedPartitions(*start.os.mounts, session.first, session.second, entry.FirstDriveName,
-                             entry.SecondDriveName, session.mounted);
-    if (!UnmountPartitions(start.volume_services, *start.os.mounts, start.data.settings,
-                           session.mounted)) {
-      return;
-    }
+  CollectMountedPartitions(start.os.mounts, session.first, session.second, entry.FirstDriveName,
+                           entry.SecondDriveName, session.mounted);
+  if (!UnmountPartitions(start.volume_services, start.os.mounts, start.data.settings, session.mounted)) {
+    return;
   }
   session.VolumesPrepared = true;
 

@@ -27,43 +27,44 @@ constexpr std::string_view kInfoStart =
 constexpr auto kPauseAfterVm = 200ms;
 
 // Shown until the user leaves its check box ticked ("Don't show this next time").
-void ShowStartInformation(StartContext& start) {
+void ShowStartInformation(StartContext& start, VirtualBoxRoad& road) {
   Settings& settings = start.data.settings;
   if (settings.StartMessageShowed) return;
-  settings.StartMessageShowed = ShowInformation(start.os.info, start.data.language, LangSection::InfoMess,
-                                                {"InfoStart"}, kInfoStart, start.data.main_window);
+  settings.StartMessageShowed = ShowInformation(road.info, start.data.language, LangSection::InfoMess,
+                                                {"InfoStart"}, kInfoStart, road.main_window);
 }
 
 // One VirtualBox Start after its information dialog: the services of the VirtualBox road over
 // the frame's, and the state that lives for this Start.
 class VirtualBoxStart {
  public:
-  explicit VirtualBoxStart(StartContext& start)
+  VirtualBoxStart(StartContext& start, VirtualBoxRoad& road)
       : start_(start),
         os_(start.os),
         data_(start.data),
+        road_(road),
         entry_(start.entry),
-        versions_(start.data.virtualbox_versions),
+        versions_(road.versions),
         paths_(PathsBeside(start.data.settings.VirtualBoxPath)),
-        ids_(os_.guids, os_.clock),
+        ids_(road.guids, os_.clock),
         vbox_{os_.files, os_.disks, os_.clock, ids_, os_.boxes, data_.language, os_.error_texts, os_.locale},
-        watch_{os_.windows, os_.clock, os_.boxes, os_.progress, data_.language, data_.ok_button_text},
+        watch_{road.windows, os_.clock, os_.boxes, os_.progress, data_.language, road.ok_button_text},
         jobs_{os_.processes, os_.error_texts, data_.language},
         runner_(watch_, jobs_, os_.files, data_.settings.VirtualBoxPath, versions_) {}
 
   void Run() {
     const Settings& settings = data_.settings;
     // A failed lookup is acted on only when the settings file is reached.
-    const VmResolution vm = ResolveEntryVM(entry_, {os_.files, os_.locale, data_.virtualbox_settings},
+    const VmResolution vm = ResolveEntryVM(entry_, {os_.files, os_.locale, road_.global_settings},
                                            data_.language);
 
-    VmUpdateMethod method = ChooseStartMethod(settings.MethodToUpdateTheVM, os_.windows, list_, entry_.VMName);
+    VmUpdateMethod method = ChooseStartMethod(settings.MethodToUpdateTheVM, road_.windows, list_, entry_.VMName);
     if (method == VmUpdateMethod::Direct) {
       if (!CloseVirtualBoxManager(watch_, list_) || !WaitForVmWindowsClosed(watch_, list_)) return;
       if (!LetServiceEnd(method)) return;
     } else {
-      if (!CheckVmNotRunning(watch_, list_, entry_.VMName, data_.last_session_end)) return;
-      if (versions_.VBoxSvcWait) WaitForPreviousSession(watch_, list_, versions_, data_.last_session_end);
+      if (!CheckVmNotRunning(watch_, list_, entry_.VMName, road_.last_session_end)) return;
+      if (versions_.VBoxSvcWait) WaitForPreviousSession(watch_, list_, versions_, road_.last_session_end);
     }
 
     StartSession& session = start_.session;
@@ -96,8 +97,8 @@ class VirtualBoxStart {
 
     // Nothing was taken from a settings file that this Start did not read.
     if (!settings.RemoveDriveAfterClosing || !loaded) return;
-    method = ChooseAfterVmMethod(settings.MethodToUpdateTheVM, os_.windows, list_, versions_,
-                                 os_.clock.Now(), data_.last_session_end);
+    method = ChooseAfterVmMethod(settings.MethodToUpdateTheVM, road_.windows, list_, versions_,
+                                 os_.clock.Now(), road_.last_session_end);
     if (method == VmUpdateMethod::Direct) {
       if (!CloseVirtualBoxManager(watch_, list_) || !LetServiceEnd(method)) return;
     }
@@ -138,13 +139,14 @@ class VirtualBoxStart {
            return MainTextFmt(language, main_text::kVBUnableLaunch, {system_message});
          }});
     if (!run.ran) return;
-    data_.last_session_end = os_.clock.Now();
+    road_.last_session_end = os_.clock.Now();
     os_.clock.Sleep(kPauseAfterVm);
   }
 
   StartContext& start_;
   StartServices& os_;
   StartData& data_;
+  VirtualBoxRoad& road_;
   VMentry& entry_;
   const VBoxVersionFlags& versions_;
   const VirtualBoxPaths paths_;
@@ -169,9 +171,9 @@ std::wstring VirtualBoxCommandLine(const VMentry& entry, const std::wstring& pro
   return line;
 }
 
-void RunVirtualBoxSequence(StartContext& start) {
-  ShowStartInformation(start);
-  VirtualBoxStart(start).Run();
+void RunVirtualBoxSequence(StartContext& start, VirtualBoxRoad& road) {
+  ShowStartInformation(start, road);
+  VirtualBoxStart(start, road).Run();
 }
 
 }  // namespace kelvane

@@ -184,6 +184,22 @@ TEST_F(StartFrameTest, AVirtualBoxEntryRunsItsOwnSequenceInTheFrame) {
   EXPECT_TRUE(processes.requests().empty());
 }
 
+TEST_F(StartFrameTest, AHostWithoutTheVirtualBoxRoadStartsQemuEntriesOnlyAndStillCleansUp) {
+  BuildDriveNameIndex(index, entries, false);
+  StartServices os = Services();
+  RunStartFrame(os, data, window, 0);
+  EXPECT_EQ(processes.requests().size(), 1u);
+
+  // A VirtualBox entry is refused by such a host before its Start; one that gets here is a fault.
+  entry().Type = VMType::VirtualBox;
+  window.events.clear();
+  const std::size_t disk_calls = room.calls().size();
+  EXPECT_THROW(RunStartFrame(os, data, window, 0), std::logic_error);
+  EXPECT_EQ(window.Sequence(), (std::vector<std::string>{"hide", "release", "show"}));
+  EXPECT_EQ(room.calls().size(), disk_calls) << "no drive or volume was touched";
+  EXPECT_EQ(processes.requests().size(), 1u);
+}
+
 TEST_F(StartFrameTest, QemuStartsInItsFolderWithTheEntrysWindowAndPriority) {
   entry().Run = RunMode::FullscreenOrHidden;
   entry().Priority = ProcessPriority::High;

@@ -1,6 +1,7 @@
 #pragma once
-// The machine room for Start: drives and volumes, a scripted user, processes, the clipboard,
-// WMI's CD/DVD devices, a clock and the progress dialog, with the main window behind its port.
+// The machine room for Start, as Windows has it: drives and volumes, a scripted user,
+// processes, the clipboard, WMI's CD/DVD devices, a clock, the progress dialog, VirtualBox's
+// windows and the Windows QEMU host, with the main window behind its port.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +20,8 @@
 #include "fakes/fake_progress.h"
 #include "fakes/fake_window_room.h"
 #include "fakes/scripted_user.h"
+#include "platform/win32/partition_mounts_win32.h"
+#include "platform/win32/qemu_host_win32.h"
 #include "start/start_frame.h"
 
 namespace kelvane {
@@ -117,9 +120,16 @@ struct StartRoom {
 
   VMentry& entry() { return entries.front(); }
 
+  // The Start's services, from the room and the host it stands for.
+  StartServices Services() {
+    return {room,      user,     error_texts, locale, files,      clock,
+            processes, progress, clipboard,   cdroms, *qemu_host, *partitions};
+  }
+
   void Start(int row = 0) {
     BuildDriveNameIndex(index, entries, settings.ShowSecondDriveOption);
-    RunStartFrame(os, data, window, row);
+    StartServices os = Services();
+    RunStartFrame(os, data, virtualbox, window, row);
   }
 
   // The command line QEMU was started with (empty when it was not started).
@@ -148,6 +158,14 @@ struct StartRoom {
   fakes::FakeWindowRoom windows;
   fakes::FakeInfoDialog info;
   fakes::FakeGuids guids;
+  // Windows: drives are \\.\PhysicalDrive<n>, the line follows the QEMU executable's version
+  // (`versions`), and no partition is mounted apart from the lettered volumes.
+  win32::Win32QemuHost windows_qemu{versions};
+  win32::Win32PartitionMounts no_partitions;
+  // The host the Start runs on; a test of another host puts its own here.
+  const QemuHost* qemu_host = &windows_qemu;
+  PartitionMounts* partitions = &no_partitions;
+
   Language language;
   Settings settings;
   EntryList entries;
@@ -160,21 +178,9 @@ struct StartRoom {
   std::wstring ok_button_text = L"OK";
   FakeStartWindow window{room};
 
-  StartServices os{room,      user,      error_texts, locale,  files,   clock, versions,
-                   processes, clipboard, cdroms,      progress, windows, info,  guids};
-  StartData data{entries,
-                 index,
-                 settings,
-                 language,
-                 DriveNumber(0),
-                 last_system_error,
-                 device_change_noted,
-                 virtualbox_settings,
-                 virtualbox_versions,
-                 last_session_end,
-                 ok_button_text,
-                 kMainWindow,
-                 {}};
+  VirtualBoxRoad virtualbox{windows,         info,          guids,       virtualbox_settings,
+                            virtualbox_versions, last_session_end, ok_button_text, kMainWindow};
+  StartData data{entries, index, settings, language, DriveNumber(0), last_system_error, device_change_noted, {}};
 };
 
 class StartRoomTest : public ::testing::Test, public StartRoom {

@@ -34,7 +34,7 @@ struct UiProgram {
   StartupState state;
   std::wstring folder;
   ProgramData data{services, state};
-  MainForm form{::GetModuleHandleW(nullptr), os.startup, data, os.boxes};
+  MainForm form{::GetModuleHandleW(nullptr), os, data, os.boxes};
   // The keys go through the window's own translation, as in the program's message loop.
   testkit::MessageFilter keys{[this](MSG& msg) { return form.TranslateKeys(msg); }};
 
