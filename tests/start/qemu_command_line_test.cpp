@@ -1,4 +1,4 @@
-// The QEMU command line as QEMU receives it, built by real Starts in the machine room.
+// The QEMU command line as QEMU receives it, built by real Starts in the machine disks.
 #include <gtest/gtest.h>
 
 #include "qemu/qemu_command_line.h"
@@ -27,7 +27,7 @@ void WithIso(StartRoom& r) {
 void WithCdDevice(StartRoom& r) {
   r.cdroms.Add("D:", "Other DVD");
   r.cdroms.Add("R:", "Acme DVD Writer");
-  r.room.AddVolume('R', {DriveType::CdRom, std::nullopt});
+  r.disks.AddVolume('R', {DriveType::CdRom, std::nullopt});
   r.entry().CDDVDName = L"Acme DVD Writer";
 }
 
@@ -59,7 +59,7 @@ TEST(QemuCommandLine, GoldenLines) {
       {"CD/DVD device without a medium, answered Yes",
        [](StartRoom& r) {
          WithCdDevice(r);
-         r.room.FailControl(ioctl::kStorageCheckVerify2, 21);  // ERROR_NOT_READY
+         r.disks.FailControl(ioctl::kStorageCheckVerify2, 21);  // ERROR_NOT_READY
          r.user.Answer(MessageResult::Yes);
        },
        kStick + std::wstring(L" -boot c -cdrom r: -m 512 -soundhw sb16")},

@@ -54,11 +54,7 @@ struct Vm {
     return RemoveDrivesFromVm(room.services, room.runner, entry, VmNamedBy(entry), method, loaded);
   }
   std::vector<std::uint8_t> Current() const { return *room.files.Contents(path); }
-  std::vector<std::wstring> Boxes() const {
-    std::vector<std::wstring> texts;
-    for (const MessageBoxRequest& box : room.user.boxes()) texts.push_back(box.text);
-    return texts;
-  }
+  std::vector<std::wstring> Boxes() const { return room.user.BoxTexts(); }
   // Every change on disk happened in the VM's folder.
   void ExpectOnlyTheVmFolderChanged() const {
     for (const std::wstring& call : room.ChangingCalls()) {
