@@ -16,6 +16,9 @@ namespace kelvane::testing_ui {
 // Ten entries: both types, drives present, absent and none.
 EntryList TenEntries();
 
+// The image of a list view's cell (row, column).
+int ImageOf(HWND list, int row, int column);
+
 // The real file system, noting every file created for writing (a save's first step).
 struct RecordedFiles : win32::Win32FileSystem {
   std::vector<std::wstring> created;
