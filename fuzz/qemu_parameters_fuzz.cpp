@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/win32/qemu_host_win32.h"
 #include "qemu/qemu_command_line.h"
 #include "qemu/qemu_default_split.h"
 
@@ -23,14 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   kelvane::QemuLineInput input;
   input.executable = L"C:\\Q\\qemu.exe";
-  input.first_drive = kelvane::PhysicalDrivePath(kelvane::NoDrive);
+  input.first_drive = L"\\\\.\\PhysicalDrive-1";  // a missing drive the user accepted
   input.parameters = split.parameters;
   input.memory = split.memory.value_or(512);
   input.audio = split.audio.value_or(kelvane::AudioDevice::None);
   for (const bool today : {false, true}) {
-    const std::wstring line = kelvane::BuildQemuCommandLine(
-        input, kelvane::QemuRulesForVersion(today ? std::optional<kelvane::FileVersion>({7, 2, 0, 0})
-                                                  : std::nullopt));
+    const std::optional<kelvane::FileVersion> version =
+        today ? std::optional<kelvane::FileVersion>({7, 2, 0, 0}) : std::nullopt;
+    const std::wstring line =
+        kelvane::BuildQemuCommandLine(input, kelvane::win32::QemuRulesForVersion(version));
     if (line.find(split.parameters) == std::wstring::npos) std::abort();
   }
   return 0;

@@ -91,13 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   entry.FirstDriveName = "Fuzz drive";
   entry.EnableCPUVirtualization = static_cast<CpuVirtualization>((options >> 1) & 0x03);
   const VmUpdateMethod method = options & 0x08 ? VmUpdateMethod::VBoxManage : VmUpdateMethod::Direct;
-  const ApplyRequest request{entry, DriveNumber(1), options & 0x10 ? DriveNumber(2) : NoDrive, method,
+  const ApplyRequest request{entry, VmNamedBy(entry), DriveNumber(1), options & 0x10 ? DriveNumber(2) : NoDrive, method,
                              (options & 0x20) != 0, (options & 0x10) != 0};
   const ApplyResult applied = ApplyDrivesToVm(services, runner, request);
   CheckDisk(files, file);
 
   const std::vector<std::uint8_t> after_apply = *files.Contents(kPath);
-  RemoveDrivesFromVm(services, runner, entry, method, applied.loaded, applied.lists_before);
+  RemoveDrivesFromVm(services, runner, entry, VmNamedBy(entry), method, applied.loaded, applied.lists_before);
   CheckDisk(files, after_apply);
   if (files.open_handles() != 0 || disks.open_handles() != 0) std::abort();
   return 0;

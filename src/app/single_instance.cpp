@@ -1,7 +1,8 @@
 #include "app/single_instance.h"
 
 #include "app/app_info.h"
-#include "app/process_viewer.h"
+#include "desktop/process_viewer.h"
+#include "lang/language.h"
 #include "lang/messages.h"
 #include "platform/administrator.h"
 #include "platform/instance_mapping.h"

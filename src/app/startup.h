@@ -1,5 +1,5 @@
 #pragma once
-#include "app/process_viewer.h"
+#include "desktop/process_viewer.h"
 #include "app/startup_state.h"
 #include "platform/window_handle.h"
 

@@ -1,17 +1,30 @@
 #pragma once
-// What the command puts where the Windows program has windows and devices it lacks here.
+// Every service the command uses, made once for a run: the Linux implementations, and the
+// terminal where the Windows program has windows and devices it lacks here.
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/terminal.h"
+#include "lang/english_document.h"
+#include "lang/language.h"
 #include "platform/cdrom_drives.h"
+#include "platform/environment.h"
 #include "platform/fonts.h"
-#include "platform/guid.h"
+#include "platform/linux/clock_linux.h"
+#include "platform/linux/disk_linux.h"
+#include "platform/linux/error_text_linux.h"
+#include "platform/linux/file_system_linux.h"
+#include "platform/linux/file_version_linux.h"
+#include "platform/linux/locale_linux.h"
+#include "platform/linux/partition_mounts_linux.h"
+#include "platform/linux/processes_linux.h"
+#include "platform/linux/qemu_host_linux.h"
+#include "platform/linux/resources_linux.h"
 #include "platform/processes.h"
 #include "platform/progress.h"
-#include "platform/top_level_windows.h"
 #include "start/start_frame.h"
 
 namespace kelvane::cli {
@@ -37,35 +50,6 @@ class NoFonts : public Fonts {
   std::vector<std::wstring> ScreenFontNames() const override { return {}; }
 };
 
-// The VirtualBox road's services: the command starts only QEMU entries, so none is ever asked;
-// should one be, it finds no window, no process, no identifier and no dialog.
-class NoWindows : public TopLevelWindows {
- public:
-  std::vector<TopLevelWindowInfo> Enumerate() const override { return {}; }
-  bool IsVisible(WindowHandle) const override { return false; }
-  bool IsMinimized(WindowHandle) const override { return false; }
-  void Restore(WindowHandle) override {}
-  void BringToFront(WindowHandle) override {}
-  bool Exists(WindowHandle) const override { return false; }
-  std::wstring CurrentTitle(WindowHandle) const override { return {}; }
-  std::wstring CurrentClass(WindowHandle) const override { return {}; }
-  void PostClose(WindowHandle) override {}
-  void SetTopmost(WindowHandle, bool) override {}
-  ProcessId ProcessIdOf(WindowHandle) const override { return 0; }
-  std::vector<ProcessSnapshotEntry> ProcessSnapshot() const override { return {}; }
-  bool TerminateProcess(ProcessId, std::uint32_t) override { return false; }
-};
-
-class NoInfoDialog : public InfoDialog {
- public:
-  bool ShowModal(const InfoRequest&) override { return false; }
-};
-
-class NoGuids : public GuidGenerator {
- public:
-  std::optional<Guid> NewGuid() override { return std::nullopt; }
-};
-
 // Says on the terminal which command line is started, and remembers the exit code of the
 // process, which decides the command's own.
 class EchoingProcesses : public Processes {
@@ -79,6 +63,42 @@ class EchoingProcesses : public Processes {
   Processes& processes_;
   std::FILE* out_;
   std::optional<std::uint32_t> exit_code_;
+};
+
+// The command's services, each made once. The disks are read when it is made (sysfs and the
+// mount table, at `paths`), so a drive number means the same disk for the whole run. There is
+// no VirtualBox road: the command refuses VirtualBox entries.
+struct CommandServices {
+  CommandServices(const linux_host::LinuxHostPaths& paths, std::FILE* err, std::FILE* in,
+                  bool answer_yes, const Environment& environment)
+      : boxes(err, in, answer_yes),
+        disks(paths),
+        echoing(processes, err),
+        clipboard(err),
+        progress(err),
+        qemu_host(disks, versions, environment) {}
+  CommandServices(const CommandServices&) = delete;
+  CommandServices& operator=(const CommandServices&) = delete;
+
+  linux_host::LinuxFileSystem files;
+  TerminalMessageBoxes boxes;
+  linux_host::LinuxErrorTexts error_texts;
+  linux_host::LinuxLocale locale;
+  linux_host::LinuxResources resources{{{kLanguageResourceType, kEnglishLanguage, EmbeddedEnglishDocument()}}};
+  NoFonts fonts;
+  linux_host::LinuxDisks disks;
+  linux_host::LinuxPartitionMounts partition_mounts{disks};
+  linux_host::LinuxClock clock;
+  linux_host::LinuxFileVersions versions;
+  linux_host::LinuxProcesses processes;
+  EchoingProcesses echoing;  // the processes a Start creates
+  TerminalClipboard clipboard;
+  NoCdromDrives cdroms;
+  TerminalProgress progress;
+  linux_host::LinuxQemuHost qemu_host;
+
+  StartServices start{disks, boxes, error_texts, locale, files, clock, echoing, progress,
+                      clipboard, cdroms, qemu_host, partition_mounts};
 };
 
 // While a Start runs, Ctrl-C (and SIGTERM, SIGHUP) must not end the command before its clean-up

@@ -48,19 +48,16 @@ namespace fs = std::filesystem;
 constexpr char kQemuProgram[] = "qemu-system-x86_64";
 
 // Everything one run works with: the services, the settings, the language and the entries.
-struct Program {
+struct Program : CommandServices {
   Program(const CliArguments& arguments, const Streams& s, const Environment& env)
-      : args(arguments), streams(s), environment(env), boxes(s.err, s.in, arguments.yes) {}
+      : CommandServices(arguments.paths, s.err, s.in, arguments.yes, env),
+        args(arguments),
+        streams(s),
+        environment(env) {}
 
   const CliArguments& args;
   Streams streams;
   const Environment& environment;
-  linux_host::LinuxFileSystem files;
-  TerminalMessageBoxes boxes;
-  linux_host::LinuxErrorTexts error_texts;
-  linux_host::LinuxLocale locale;
-  linux_host::LinuxResources resources{{{kLanguageResourceType, kEnglishLanguage, EmbeddedEnglishDocument()}}};
-  NoFonts fonts;
   Language language;
   Settings settings;
   std::vector<HeaderItem> headers = DefaultHeaderItems(kNarrowNumberColumnWidth);
@@ -169,8 +166,7 @@ void PrintTable(std::FILE* out, const std::vector<std::vector<std::wstring>>& ro
 }
 
 int List(Program& p) {
-  linux_host::LinuxDisks disks(p.args.paths);
-  HostDrives host{disks, disks.SystemDrive(), p.last_system_error};
+  HostDrives host{p.disks, p.disks.SystemDrive(), p.last_system_error};
   MarkPresentDrives(host, p.entries, p.index, p.settings);
 
   const std::vector<int> tags = ShownColumnTags(p.headers, p.settings);
@@ -205,10 +201,9 @@ int List(Program& p) {
 }
 
 int Drives(Program& p) {
-  linux_host::LinuxDisks disks(p.args.paths);
-  linux_host::LinuxPartitionMounts partition_mounts(disks);
-  const std::vector<MountedPartition> mounted = partition_mounts.Mounted();
-  HostDrives host{disks, disks.SystemDrive(), p.last_system_error};
+  const linux_host::LinuxDisks& disks = p.disks;
+  const std::vector<MountedPartition> mounted = p.partition_mounts.Mounted();
+  HostDrives host{p.disks, disks.SystemDrive(), p.last_system_error};
   std::vector<std::vector<std::wstring>> rows;
   const int count = std::min<int>(kScannedDriveCount, static_cast<int>(disks.disks().size()));
   for (int n = 0; n < count; ++n) {
@@ -304,8 +299,7 @@ int AddQemu(Program& p) {
   entry.Audio = audio.value_or(defaults.audio.value_or(AudioDevice::None));
   if (p.args.uefi) entry.Firmware = FirmwareType::Uefi;
 
-  linux_host::LinuxDisks disks(p.args.paths);
-  HostDrives host{disks, disks.SystemDrive(), p.last_system_error};
+  HostDrives host{p.disks, p.disks.SystemDrive(), p.last_system_error};
   if (FindDriveByName(host, entry.FirstDriveName, p.settings.ListOnlyUSBDrives).IsNone()) {
     p.Say("note: no attached drive is called \"" + drive + "\" now (see kelvane drives)");
   }
@@ -361,46 +355,13 @@ int Start(Program& p) {
   }
   p.settings.QemuPath = QemuExecutable(p);
 
-  linux_host::LinuxDisks disks(p.args.paths);
-  linux_host::LinuxPartitionMounts partition_mounts(disks);
-  linux_host::LinuxClock clock;
-  linux_host::LinuxFileVersions versions;
-  linux_host::LinuxProcesses processes;
-  EchoingProcesses echoing(processes, p.streams.err);
-  TerminalClipboard clipboard(p.streams.err);
-  NoCdromDrives cdroms;
-  TerminalProgress progress(p.streams.err);
-  const linux_host::LinuxQemuHost qemu_host(disks, versions, p.environment);
-  NoWindows windows;
-  NoInfoDialog info;
-  NoGuids guids;
-  StartServices os{disks,    p.boxes, p.error_texts, p.locale, p.files, clock, versions, echoing,
-                   clipboard, cdroms, progress,      windows,  info,    guids};
-  os.qemu_host = &qemu_host;
-  os.mounts = &partition_mounts;
   bool device_change_noted = false;
-  // Only VirtualBox Starts read these; the command refuses them above.
-  const VBoxGlobalSettings virtualbox_settings;
-  const VBoxVersionFlags virtualbox_versions{false, false, std::nullopt};
-  auto last_session_end = clock.Now() - std::chrono::hours(24);
-  const std::wstring ok_button_text = L"OK";
-  StartData data{p.entries,
-                 p.index,
-                 p.settings,
-                 p.language,
-                 disks.SystemDrive(),
-                 p.last_system_error,
-                 device_change_noted,
-                 virtualbox_settings,
-                 virtualbox_versions,
-                 last_session_end,
-                 ok_button_text,
-                 kNoWindow,
-                 p.DataFolder()};
+  StartData data{p.entries,           p.index,           p.settings,          p.language,
+                 p.disks.SystemDrive(), p.last_system_error, device_change_noted, p.DataFolder()};
   NoStartWindow window;
   const DeferredInterrupts interrupts;
-  RunStartFrame(os, data, window, static_cast<int>(*row));
-  return echoing.exit_code() == 0u ? kExitDone : kExitFailed;
+  RunStartFrame(p.start, data, window, static_cast<int>(*row));
+  return p.echoing.exit_code() == 0u ? kExitDone : kExitFailed;
 }
 
 // The host's tables the drive commands read. Without sysfs no drive is seen, and without the

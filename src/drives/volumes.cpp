@@ -5,6 +5,7 @@
 
 #include "lang/messages.h"
 #include "platform/disk_ioctl.h"
+#include "platform/poll.h"
 
 namespace kelvane {
 namespace {
@@ -89,19 +90,12 @@ bool AttemptWithProgress(VolumeServices& services, const std::wstring& message,
   if (attempt()) return true;
   ProgressWait wait(services.progress);
   wait.Show(message, MessageText(services.language, Msg::CancelLock), kLockSteps);
-  bool done = false;
-  for (int step = 1; step <= kLockSteps; ++step) {
-    services.clock.Sleep(50ms);
-    if (!wait.Step(step)) {
-      services.clock.Sleep(100ms);
-      return false;
-    }
-    if (step % kLockRetryEvery == 1) {
-      done = attempt();
-      if (done) break;
-    }
-  }
-  return done;
+  const PollEnd end = PollUntil(services.clock, kLockSteps, 50ms, [&](int step) {
+    if (!wait.Step(step)) return PollStep::GiveUp;
+    return step % kLockRetryEvery == 1 && attempt() ? PollStep::Held : PollStep::Again;
+  });
+  if (end == PollEnd::GivenUp) services.clock.Sleep(100ms);
+  return end == PollEnd::Held;
 }
 
 bool LockVolumeWithProgress(VolumeServices& services, VolumeInfo& volume) {

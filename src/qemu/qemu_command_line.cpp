@@ -3,8 +3,6 @@
 namespace kelvane {
 namespace {
 
-constexpr FileVersion kFirstWithoutSoundhw{7, 1, 0, 0};
-
 // One physical drive's option.
 std::wstring DriveOption(const std::wstring& file, int index, const QemuLineRules& rules) {
   std::wstring option = L" -drive file=" + file + L",if=ide,index=" + std::to_wstring(index) +
@@ -26,31 +24,6 @@ std::wstring FileValue(const std::wstring& path) {
 }
 
 }  // namespace
-
-QemuLineRules QemuRulesForVersion(const std::optional<FileVersion>& version) {
-  QemuLineRules rules;
-  if (!version) return rules;
-  rules.format_raw = true;
-  const FileVersion release{version->major, version->minor, 0, 0};
-  if (release >= kFirstWithoutSoundhw) rules.audio_form = QemuAudioForm::Audio;
-  return rules;
-}
-
-QemuLineRules QemuRulesForLinux(const std::optional<FileVersion>& version,
-                                std::wstring audio_backend, std::wstring accelerator) {
-  QemuLineRules rules;
-  rules.format_raw = true;
-  if (!version || FileVersion{version->major, version->minor, 0, 0} >= kFirstWithoutSoundhw) {
-    rules.audio_form = QemuAudioForm::Audio;
-  }
-  rules.audio_backend = std::move(audio_backend);
-  rules.accelerator = std::move(accelerator);
-  return rules;
-}
-
-std::wstring PhysicalDrivePath(DriveNumber number) {
-  return L"\\\\.\\PhysicalDrive" + std::to_wstring(static_cast<std::int8_t>(number.value()));
-}
 
 std::wstring QemuAudioOption(AudioDevice audio, const QemuLineRules& rules) {
   const auto index = static_cast<std::size_t>(audio);

@@ -1,45 +1,16 @@
 #pragma once
-// The QEMU command line: its options in their fixed order and spacing, and the forms that
-// depend on the QEMU being started.
+// The QEMU command line: its options in their fixed order and spacing, in the forms the QEMU
+// being started accepts (QemuLineRules, from the host).
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/disk.h"
-#include "platform/file_version.h"
+#include "platform/qemu_host.h"
 #include "store/vm_entry.h"
 
 namespace kelvane {
-
-// How the sound card is asked for.
-enum class QemuAudioForm {
-  Soundhw,  // " -soundhw <card>": QEMU before 7.1 (7.1 removed the option)
-  Audio,    // " -audio <back end>,model=<card>"; the PC speaker through -audiodev and -machine
-};
-
-// What the QEMU being started accepts.
-struct QemuLineRules {
-  // ",format=raw" after each physical drive's options. Without it QEMU guesses the format and
-  // then refuses writes to block 0, so a guest could not write its own boot sector.
-  bool format_raw = false;
-  QemuAudioForm audio_form = QemuAudioForm::Soundhw;
-  std::wstring audio_backend = L"dsound";  // the -audio form's back end
-  // " -accel <name>" after the sound option; empty adds nothing (QEMU's own choice).
-  std::wstring accelerator = {};
-};
-
-// The rules for a QEMU executable on Windows by its version resource. A QEMU whose version
-// cannot be read gets the line exactly as older versions of this program wrote it; every QEMU
-// that reports a version accepts format=raw; 7.1 and later need the -audio form.
-QemuLineRules QemuRulesForVersion(const std::optional<FileVersion>& version);
-
-// The rules on Linux, for the version QEMU reports (nothing: it could not be asked), the sound
-// back end the host offers and the accelerator it can use. format=raw always; the -audio form
-// from 7.1 on and for a QEMU that did not say, since distributions ship recent ones.
-QemuLineRules QemuRulesForLinux(const std::optional<FileVersion>& version,
-                                std::wstring audio_backend, std::wstring accelerator);
 
 // QEMU's names of the sound cards, indexed by the Audio value (index 0, None, has none).
 inline constexpr std::array<std::wstring_view, 9> kQemuSoundCards = {
@@ -61,10 +32,6 @@ struct QemuLineInput {
   std::optional<std::wstring> uefi_code;
   std::optional<std::wstring> uefi_vars;
 };
-
-// "\\.\PhysicalDrive<n>" with the drive number as a signed byte, so that a missing drive the
-// user accepted (NoDrive, 255) reads -1.
-std::wstring PhysicalDrivePath(DriveNumber number);
 
 // The sound option with its leading blank; empty for None or an unknown value.
 std::wstring QemuAudioOption(AudioDevice audio, const QemuLineRules& rules);

@@ -55,10 +55,6 @@ std::wstring UefiVarsPath(const std::wstring& data_folder, const std::wstring& e
   return JoinPath(data_folder, kUefiVarsFolder, UefiVarsFileName(entry_name));
 }
 
-UefiFirmwareFiles QemuShareFirmwareFiles(const std::wstring& qemu_folder) {
-  return {qemu_folder + kUefiCodeFile, qemu_folder + kUefiVarsTemplate};
-}
-
 std::optional<UefiFirmware> PrepareUefiFirmware(const UefiFirmwareFiles& firmware_files,
                                                 const std::wstring& data_folder,
                                                 const std::wstring& entry_name, FileSystem& files,

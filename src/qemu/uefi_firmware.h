@@ -1,8 +1,8 @@
 #pragma once
-// UEFI for QEMU entries: QEMU's firmware code from its "share" folder, and for each entry its
-// own copy of the variable store, so that the boot entries a guest writes survive between
-// starts. The copy is made from QEMU's template at the entry's first start, lives in the data
-// folder's "uefi" folder and is renamed and deleted with its entry.
+// UEFI for QEMU entries: the firmware code the host names (QemuHost::UefiFiles), and for each
+// entry its own copy of the variable store, so that the boot entries a guest writes survive
+// between starts. The copy is made from the host's template at the entry's first start, lives in
+// the data folder's "uefi" folder and is renamed and deleted with its entry.
 #include <optional>
 #include <string>
 
@@ -10,13 +10,11 @@
 #include "platform/error_text.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
+#include "platform/qemu_host.h"
 #include "platform/window_handle.h"
 
 namespace kelvane {
 
-// Below the QEMU folder (the executable's folder with its final "\").
-inline constexpr wchar_t kUefiCodeFile[] = L"share\\edk2-x86_64-code.fd";
-inline constexpr wchar_t kUefiVarsTemplate[] = L"share\\edk2-i386-vars.fd";
 // Below the data folder (the entries file's folder).
 inline constexpr wchar_t kUefiVarsFolder[] = L"uefi";
 
@@ -28,15 +26,6 @@ std::wstring UefiVarsFileName(const std::wstring& entry_name);
 
 // <data folder>\uefi\<file name>.
 std::wstring UefiVarsPath(const std::wstring& data_folder, const std::wstring& entry_name);
-
-// The firmware as QEMU's installation has it: the code and the template of a variable store.
-struct UefiFirmwareFiles {
-  std::wstring code;
-  std::wstring vars_template;
-};
-
-// QEMU's own files in its "share" folder below `qemu_folder`.
-UefiFirmwareFiles QemuShareFirmwareFiles(const std::wstring& qemu_folder);
 
 // The two files a UEFI start hands to QEMU.
 struct UefiFirmware {

@@ -6,8 +6,9 @@
 #include "drives/cdrom_letter.h"
 #include "drives/resolve_drives.h"
 #include "platform/disk_ioctl.h"
-#include "start/hypervisor_process.h"
 #include "qemu/qemu_command_line.h"
+#include "start/hypervisor_process.h"
+#include "start/launch_and_wait.h"
 
 namespace kelvane {
 namespace {
@@ -89,18 +90,15 @@ std::optional<std::wstring> CdromDevice(StartContext& start) {
   return std::wstring{static_cast<wchar_t>(letter - 'A' + 'a'), L':'};
 }
 
-std::wstring DrivePath(const StartContext& start, DriveNumber number) {
-  return start.os.qemu_host ? start.os.qemu_host->DrivePath(number) : PhysicalDrivePath(number);
-}
-
 }  // namespace
 
 std::optional<std::wstring> ComposeQemuCommandLine(StartContext& start) {
   const VMentry& entry = start.entry;
+  const QemuHost& host = start.os.qemu_host;
   QemuLineInput input;
   input.executable = start.data.settings.QemuPath;
-  input.first_drive = DrivePath(start, start.session.first);
-  if (!entry.SecondDriveName.empty()) input.second_drive = DrivePath(start, start.session.second);
+  input.first_drive = host.DrivePath(start.session.first);
+  if (!entry.SecondDriveName.empty()) input.second_drive = host.DrivePath(start.session.second);
   input.parameters = entry.ExeParams;
   if (!entry.InternalHDD.empty()) {
     if (start.os.files.FileExists(entry.InternalHDD)) {
@@ -127,14 +125,9 @@ std::optional<std::wstring> ComposeQemuCommandLine(StartContext& start) {
   input.audio = entry.Audio;
   if (start.session.uefi) {
     input.uefi_code = start.session.uefi->code;
-    input.uefi_vars = start.os.qemu_host ? start.os.qemu_host->HostPath(start.session.uefi->vars)
-                                         : start.session.uefi->vars;
+    input.uefi_vars = host.HostPath(start.session.uefi->vars);
   }
-  const QemuLineRules rules =
-      start.os.qemu_host
-          ? start.os.qemu_host->LineRules(start.data.settings.QemuPath)
-          : QemuRulesForVersion(start.os.file_versions.Read(start.data.settings.QemuPath));
-  return BuildQemuCommandLine(input, rules);
+  return BuildQemuCommandLine(input, host.LineRules(start.data.settings.QemuPath));
 }
 
 void RunQemuSequence(StartContext& start) {
@@ -142,12 +135,9 @@ void RunQemuSequence(StartContext& start) {
   StartSession& session = start.session;
   // Missing firmware stops the Start before a drive or volume is touched.
   if (entry.Firmware == FirmwareType::Uefi) {
-    const std::wstring& qemu_path = start.data.settings.QemuPath;
-    session.uefi = PrepareUefiFirmware(start.os.qemu_host ? start.os.qemu_host->UefiFiles(qemu_path)
-                                                          : QemuShareFirmwareFiles(WorkingFolderOf(qemu_path)),
-                                       start.data.data_folder,
-                                       entry.Name, start.os.files, start.os.boxes, start.data.language,
-                                       start.os.error_texts);
+    session.uefi = PrepareUefiFirmware(start.os.qemu_host.UefiFiles(start.data.settings.QemuPath),
+                                       start.data.data_folder, entry.Name, start.os.files,
+                                       start.os.boxes, start.data.language, start.os.error_texts);
     if (!session.uefi) return;
   }
   const std::optional<EntryDrives> drives =
@@ -160,42 +150,28 @@ void RunQemuSequence(StartContext& start) {
   CollectVolumes(start.os.disks, session.first, session.second, entry.FirstDriveName,
                  entry.SecondDriveName, session.volumes);
   if (!PrepareVolumes(start.volume_services, start.data.settings, session.volumes)) return;
-  if (start.os.mounts) {
-    CollectMountedPartitions(*start.os.mounts, session.first, session.second, entry.FirstDriveName,
-                             entry.SecondDriveName, session.mounted);
-    if (!UnmountPartitions(start.volume_services, *start.os.mounts, start.data.settings,
-                           session.mounted)) {
-      return;
-    }
+  CollectMountedPartitions(start.os.mounts, session.first, session.second, entry.FirstDriveName,
+                           entry.SecondDriveName, session.mounted);
+  if (!UnmountPartitions(start.volume_services, start.os.mounts, start.data.settings, session.mounted)) {
+    return;
   }
   session.VolumesPrepared = true;
 
   const std::optional<std::wstring> line = ComposeQemuCommandLine(start);
   if (!line) return;
-  // Windows refuses longer lines; cutting one would start QEMU with options missing.
-  if (line->size() > kMaxCommandLineLength) {
-    Tell(start,
-         start.data.language.GetLangTextFmt(
-             LangSection::Additions, {"Qemu", kCommandLineTooLong.key}, kCommandLineTooLong.english,
-             {static_cast<long long>(line->size()), static_cast<long long>(kMaxCommandLineLength)}),
-         "Error", MessageIcon::Error);
-    return;
-  }
-
-  ProcessStartResult started = start.os.processes.Create(
-      HypervisorProcessRequest(entry, *line, WorkingFolderOf(start.data.settings.QemuPath)));
-  if (started.error != 0) {
-    start.data.last_system_error = started.error;
-    Tell(start,
-         start.data.language.GetLangTextFmt(LangSection::Main, {"Messages", kQemuStartError.key},
-                                            kQemuStartError.english,
-                                            {start.os.error_texts.Text(started.error)}),
-         "Error", MessageIcon::Error);
-    return;
-  }
-  started.process->Wait(kWaitForever);
-  const std::uint32_t exit_code = started.process->ExitCode().value_or(1);
-  started.process.reset();
+  const Language& language = start.data.language;
+  const HypervisorRun run = LaunchAndWait(
+      start, *line, WorkingFolderOf(start.data.settings.QemuPath),
+      {[&](long long length, long long limit) {
+         return language.GetLangTextFmt(LangSection::Additions, {"Qemu", kCommandLineTooLong.key},
+                                        kCommandLineTooLong.english, {length, limit});
+       },
+       [&](const std::wstring& system_message) {
+         return language.GetLangTextFmt(LangSection::Main, {"Messages", kQemuStartError.key},
+                                        kQemuStartError.english, {system_message});
+       }});
+  if (!run.ran) return;
+  const std::uint32_t exit_code = run.exit_code.value_or(1);
 
   if (exit_code == 0) {
     start.os.clock.Sleep(200ms);

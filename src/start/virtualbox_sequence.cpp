@@ -5,7 +5,7 @@
 
 #include "drives/resolve_drives.h"
 #include "lang/messages.h"
-#include "start/hypervisor_process.h"
+#include "start/launch_and_wait.h"
 #include "vbox/id_generator.h"
 #include "vbox/update_method.h"
 #include "vbox/vbox_services.h"
@@ -23,43 +23,44 @@ using namespace std::chrono_literals;
 constexpr auto kPauseAfterVm = 200ms;
 
 // Shown until the user leaves its check box ticked ("Don't show this next time").
-void ShowStartInformation(StartContext& start) {
+void ShowStartInformation(StartContext& start, VirtualBoxRoad& road) {
   Settings& settings = start.data.settings;
   if (settings.StartMessageShowed) return;
   settings.StartMessageShowed =
-      ShowInformation(start.os.info, start.data.language, Msg::InfoStart, start.data.main_window);
+      ShowInformation(road.info, start.data.language, Msg::InfoStart, road.main_window);
 }
 
 // One VirtualBox Start after its information dialog: the services of the VirtualBox road over
 // the frame's, and the state that lives for this Start.
 class VirtualBoxStart {
  public:
-  explicit VirtualBoxStart(StartContext& start)
+  VirtualBoxStart(StartContext& start, VirtualBoxRoad& road)
       : start_(start),
         os_(start.os),
         data_(start.data),
+        road_(road),
         entry_(start.entry),
-        versions_(start.data.virtualbox_versions),
+        versions_(road.versions),
         paths_(PathsBeside(start.data.settings.VirtualBoxPath)),
-        ids_(os_.guids, os_.clock),
+        ids_(road.guids, os_.clock),
         vbox_{os_.files, os_.disks, os_.clock, ids_, os_.boxes, data_.language, os_.error_texts, os_.locale},
-        watch_{os_.windows, os_.clock, os_.boxes, os_.progress, data_.language, data_.ok_button_text},
+        watch_{road.windows, os_.clock, os_.boxes, os_.progress, data_.language, road.ok_button_text},
         jobs_{os_.processes, os_.error_texts, data_.language},
         runner_(watch_, jobs_, os_.files, data_.settings.VirtualBoxPath, versions_) {}
 
   void Run() {
     const Settings& settings = data_.settings;
     // A failed lookup is acted on only when the settings file is reached.
-    const VmResolution vm = ResolveEntryVM(entry_, {os_.files, os_.locale, data_.virtualbox_settings},
+    const VmResolution vm = ResolveEntryVM(entry_, {os_.files, os_.locale, road_.global_settings},
                                            data_.language);
 
-    VmUpdateMethod method = ChooseStartMethod(settings.MethodToUpdateTheVM, os_.windows, list_, entry_.VMName);
+    VmUpdateMethod method = ChooseStartMethod(settings.MethodToUpdateTheVM, road_.windows, list_, entry_.VMName);
     if (method == VmUpdateMethod::Direct) {
       if (!CloseVirtualBoxManager(watch_, list_) || !WaitForVmWindowsClosed(watch_, list_)) return;
       if (!LetServiceEnd(method)) return;
     } else {
-      if (!CheckVmNotRunning(watch_, list_, entry_.VMName, data_.last_session_end)) return;
-      if (versions_.VBoxSvcWait) WaitForPreviousSession(watch_, list_, versions_, data_.last_session_end);
+      if (!CheckVmNotRunning(watch_, list_, entry_.VMName, road_.last_session_end)) return;
+      if (versions_.VBoxSvcWait) WaitForPreviousSession(watch_, list_, versions_, road_.last_session_end);
     }
 
     StartSession& session = start_.session;
@@ -82,7 +83,7 @@ class VirtualBoxStart {
       } else {
         const ApplyResult applied = ApplyDrivesToVm(
             vbox_, runner_,
-            {entry_, session.first, session.second, method, settings.ShowCPUVirtualizationOption,
+            {entry_, vm.vm, session.first, session.second, method, settings.ShowCPUVirtualizationOption,
              settings.ShowSecondDriveOption});
         if (applied.outcome == ApplyOutcome::Leave) return;
         loaded = applied.loaded;
@@ -90,16 +91,16 @@ class VirtualBoxStart {
       }
     }
 
-    LaunchAndWait();
+    RunVm();
 
     // Nothing was taken from a settings file that this Start did not read.
     if (!settings.RemoveDriveAfterClosing || !loaded) return;
-    method = ChooseAfterVmMethod(settings.MethodToUpdateTheVM, os_.windows, list_, versions_,
-                                 os_.clock.Now(), data_.last_session_end);
+    method = ChooseAfterVmMethod(settings.MethodToUpdateTheVM, road_.windows, list_, versions_,
+                                 os_.clock.Now(), road_.last_session_end);
     if (method == VmUpdateMethod::Direct) {
       if (!CloseVirtualBoxManager(watch_, list_) || !LetServiceEnd(method)) return;
     }
-    RemoveDrivesFromVm(vbox_, runner_, entry_, method, loaded, lists_before);
+    RemoveDrivesFromVm(vbox_, runner_, entry_, vm.vm, method, loaded, lists_before);
   }
 
  private:
@@ -121,43 +122,29 @@ class VirtualBoxStart {
     return true;
   }
 
-  void Tell(std::wstring text) {
-    MessageBoxRequest request;
-    request.text = std::move(text);
-    request.caption = ErrorCaption(data_.language);
-    request.buttons = MessageButtons::Ok;
-    request.icon = MessageIcon::Error;
-    os_.boxes.Show(request);
-  }
-
-  // Starts the VM and waits for it to end, blocking (no window is shown meanwhile). A VM that
-  // could not be started is reported; the Start goes on either way.
-  void LaunchAndWait() {
+  // Starts the VM and waits for it to end; a VM that could not be started is reported, and
+  // the Start goes on either way. The exit code is not judged.
+  void RunVm() {
     const std::wstring& program =
         StartsVmsWithRunner(versions_) ? paths_.runner : data_.settings.VirtualBoxPath;
-    const std::wstring line = VirtualBoxCommandLine(entry_, program);
-    // Windows refuses longer lines; a cut one would start VirtualBox with options missing.
-    if (line.size() > kMaxCommandLineLength) {
-      Tell(RoadTextFmt(data_.language, road_text::kLineTooLong,
-                       {static_cast<long long>(line.size()), static_cast<long long>(kMaxCommandLineLength)}));
-      return;
-    }
-    ProcessStartResult started = os_.processes.Create(HypervisorProcessRequest(entry_, line, paths_.folder));
-    if (started.error != 0) {
-      data_.last_system_error = started.error;
-      Tell(MainTextFmt(data_.language, main_text::kVBUnableLaunch, {os_.error_texts.Text(started.error)}));
-      return;
-    }
-    started.process->Wait(kWaitForever);
-    data_.last_session_end = os_.clock.Now();
-    static_cast<void>(started.process->ExitCode());  // read, as VirtualBox leaves it; not judged
-    started.process.reset();
+    const Language& language = data_.language;
+    const HypervisorRun run = LaunchAndWait(
+        start_, VirtualBoxCommandLine(entry_, program), paths_.folder,
+        {[&](long long length, long long limit) {
+           return RoadTextFmt(language, road_text::kLineTooLong, {length, limit});
+         },
+         [&](const std::wstring& system_message) {
+           return MainTextFmt(language, main_text::kVBUnableLaunch, {system_message});
+         }});
+    if (!run.ran) return;
+    road_.last_session_end = os_.clock.Now();
     os_.clock.Sleep(kPauseAfterVm);
   }
 
   StartContext& start_;
   StartServices& os_;
   StartData& data_;
+  VirtualBoxRoad& road_;
   VMentry& entry_;
   const VBoxVersionFlags& versions_;
   const VirtualBoxPaths paths_;
@@ -182,9 +169,9 @@ std::wstring VirtualBoxCommandLine(const VMentry& entry, const std::wstring& pro
   return line;
 }
 
-void RunVirtualBoxSequence(StartContext& start) {
-  ShowStartInformation(start);
-  VirtualBoxStart(start).Run();
+void RunVirtualBoxSequence(StartContext& start, VirtualBoxRoad& road) {
+  ShowStartInformation(start, road);
+  VirtualBoxStart(start, road).Run();
 }
 
 }  // namespace kelvane

@@ -1,14 +1,14 @@
 #pragma once
 #include <string>
 
-#include "start/start_frame.h"
+#include "start/start_context.h"
 
 namespace kelvane {
 
 // The VirtualBox entry's part of Start: its one-time information dialog, the VM lookup, the
 // update method, VirtualBox's Manager, VM windows and service dealt with, the drives and their
 // volumes, the settings change, the VM run, and the removal of the drives afterwards.
-void RunVirtualBoxSequence(StartContext& start);
+void RunVirtualBoxSequence(StartContext& start, VirtualBoxRoad& road);
 
 // The command line that starts the entry's VM with `program` (VirtualBox.exe, or
 // VirtualBoxVM.exe from 6.0 on): by VMID, by PathToVM, or with the exe parameters as stored;

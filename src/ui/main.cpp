@@ -44,7 +44,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   FixFileLocations(os.startup, state.arguments[0], state);
 
   ProgramData data(os.data, state);
-  MainForm form(instance, os.startup, data, os.boxes);
+  MainForm form(instance, os, data, os.boxes);
   WindowList window_list;
   int exit_code = 0;
   RunStartup(os.startup, form, state, window_list, exit_code);

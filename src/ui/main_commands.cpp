@@ -113,7 +113,7 @@ void MainForm::OpenHelp() { OpenHelpFor(main_.get()); }
 
 void MainForm::OpenHelpFor(HWND owner) {
   OpenWebPage(reinterpret_cast<WindowHandle>(owner), {kHelpPageAddresses.begin(), kHelpPageAddresses.end()},
-              internet_, boxes_, data_.language());
+              services_.internet, boxes_, data_.language());
 }
 
 void MainForm::ShowStoredEntry(int row, bool added, unsigned saves) {

@@ -37,7 +37,7 @@ constexpr std::array<ButtonRow, 6> kButtons{{
 
 }  // namespace
 
-MainForm::MainForm(HINSTANCE instance, const StartupServices& services, ProgramData& data,
+MainForm::MainForm(HINSTANCE instance, Win32Services& services, ProgramData& data,
                    CentringMessageBoxes& boxes)
     : instance_(instance),
       services_(services),
@@ -86,7 +86,7 @@ bool MainForm::Create(StartupState& state) {
   ::SetWindowTextW(main_.get(), title.c_str());
   ::SetWindowTextW(application_.get(), title.c_str());
 
-  FixCreationState(services_, state, dpi_);
+  FixCreationState(services_.startup, state, dpi_);
   state.system_drive_number =
       DetermineSystemDriveNumber(data_.disks(), services_.environment.Get(L"SystemDrive"));
   data_.SetStartupDefaults(state, kListFontName, NumberColumnDefaultWidth());
@@ -306,7 +306,7 @@ void MainForm::PrepareColumns(bool configuration_loaded) {
 void MainForm::ProbeVirtualBoxVersion() {
   if (!state_) return;
   state_->virtualbox_versions =
-      kelvane::ProbeVirtualBoxVersion(services_.files, services_.versions, data_.settings().VirtualBoxPath);
+      kelvane::ProbeVirtualBoxVersion(services_.files, services_.file_versions, data_.settings().VirtualBoxPath);
 }
 
 const VBoxGlobalSettings& MainForm::virtualbox_settings() const {
@@ -374,7 +374,7 @@ void MainForm::RepaintList() {
 bool MainForm::OnSystemCommand(WPARAM command) {
   for (const SystemMenuItem& item : kSystemMenuItems) {
     if ((command & 0xFFFF) == item.id) {
-      OpenWebPage(Owner(), {item.addresses.begin(), item.addresses.end()}, internet_, boxes_,
+      OpenWebPage(Owner(), {item.addresses.begin(), item.addresses.end()}, services_.internet, boxes_,
                   data_.language());
       return true;
     }

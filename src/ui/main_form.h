@@ -11,8 +11,6 @@
 
 #include "app/program_data.h"
 #include "app/startup.h"
-#include "platform/win32/collation_win32.h"
-#include "platform/win32/internet_win32.h"
 #include "platform/win32/unique_handle.h"
 #include "store/configuration_file.h"
 #include "ui/drive_notifications.h"
@@ -26,6 +24,7 @@
 #include "ui/model/layout.h"
 #include "ui/model/options_apply.h"
 #include "ui/speed_button.h"
+#include "ui/win32_services.h"
 #include "ui/window_binding.h"
 
 namespace kelvane {
@@ -40,7 +39,7 @@ namespace kelvane {
 class MainForm : public MainWindowPort, public OptionsApplyPort {
  public:
   // `boxes` shows this window's messages centred on it; ProgramData should use the same.
-  MainForm(HINSTANCE instance, const StartupServices& services, ProgramData& data,
+  MainForm(HINSTANCE instance, Win32Services& services, ProgramData& data,
            CentringMessageBoxes& boxes);
   ~MainForm() override;
   MainForm(const MainForm&) = delete;
@@ -87,9 +86,10 @@ class MainForm : public MainWindowPort, public OptionsApplyPort {
 
   HWND window() const { return main_.get(); }
   HINSTANCE instance() const { return instance_; }
-  const StartupServices& services() const { return services_; }
+  // The program's services, for the Start and the dialogs of this window.
+  Win32Services& services() { return services_; }
   CentringMessageBoxes& boxes() { return boxes_; }
-  Internet& internet() { return internet_; }
+  Internet& internet() { return services_.internet; }
   FaultReport& faults() { return faults_; }
   HWND notification_window() const { return notifications_.window(); }
   // The screen scaling the window is laid out for (96 for 100 %).
@@ -173,7 +173,7 @@ class MainForm : public MainWindowPort, public OptionsApplyPort {
   void OnDropFiles(HDROP drop);
 
   HINSTANCE instance_;
-  const StartupServices& services_;
+  Win32Services& services_;
   ProgramData& data_;
   CentringMessageBoxes& boxes_;
   StartupState* state_ = nullptr;
@@ -183,8 +183,6 @@ class MainForm : public MainWindowPort, public OptionsApplyPort {
   UniqueAccelerators accelerators_;
   MainListView list_view_;
   std::array<std::unique_ptr<SpeedButton>, 6> buttons_;
-  win32::Win32Collation collation_;
-  win32::Win32Internet internet_;
   win32::UniqueMenu list_popup_;
   win32::UniqueMenu header_popup_;
   win32::UniqueGdiObject bold_font_;

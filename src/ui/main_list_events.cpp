@@ -27,7 +27,7 @@ LRESULT MainForm::OnListNotify(NMHDR* header) {
 }
 
 void MainForm::OnColumnClick(int column) {
-  const SortOutcome outcome = model_.SortByColumn(column, list_view_.Selected(), collation_);
+  const SortOutcome outcome = model_.SortByColumn(column, list_view_.Selected(), services_.collation);
   if (!outcome.changed) return;
   list_view_.ResetRows();
   list_view_.Select(outcome.current);

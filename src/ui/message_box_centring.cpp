@@ -1,6 +1,6 @@
 #include "ui/message_box_centring.h"
 
-#include "app/process_viewer.h"
+#include "desktop/process_viewer.h"
 #include "ui/model/layout.h"
 
 namespace kelvane {

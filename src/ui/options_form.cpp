@@ -596,7 +596,7 @@ LRESULT OptionsForm::HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 
 void RunOptionsDialog(MainForm& form) {
   ProgramData& data = form.data();
-  const StartupServices& os = form.services();
+  const Win32Services& os = form.services();
   std::vector<LanguageChoice> languages = ListLanguages(data.language_sources());
   const std::optional<std::wstring> display_text = data.language().DisplayText();
   const OptionsValues values = FillOptions(data.settings(), languages, display_text);

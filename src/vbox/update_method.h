@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "app/process_viewer.h"
+#include "desktop/process_viewer.h"
 #include "store/settings.h"
 #include "vbox/version_probe.h"
 #include "vbox/vboxmanage_job.h"

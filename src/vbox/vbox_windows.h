@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/process_viewer.h"
+#include "desktop/process_viewer.h"
 #include "platform/top_level_windows.h"
 
 namespace kelvane {

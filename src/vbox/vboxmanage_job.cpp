@@ -49,11 +49,11 @@ std::optional<bool> NewHardwareVirtState(CpuVirtualization choice, bool current_
   return std::nullopt;
 }
 
-std::optional<VBoxManageJob> HardwareVirtJob(const VMentry& entry, bool current_state,
-                                             const Language& language) {
-  const std::optional<bool> state = NewHardwareVirtState(entry.EnableCPUVirtualization, current_state);
+std::optional<VBoxManageJob> HardwareVirtJob(const std::wstring& vm_id, CpuVirtualization choice,
+                                             bool current_state, const Language& language) {
+  const std::optional<bool> state = NewHardwareVirtState(choice, current_state);
   if (!state) return std::nullopt;
-  return VBoxManageJob{{{L"modifyvm"}, {entry.VMID}, {L"--hwvirtex"}, {*state ? L"on" : L"off"}},
+  return VBoxManageJob{{{L"modifyvm"}, {vm_id}, {L"--hwvirtex"}, {*state ? L"on" : L"off"}},
                        MessageText(language, Msg::HardwareVirtOp)};
 }
 

@@ -39,10 +39,10 @@ struct VBoxManageJob {
   friend bool operator==(const VBoxManageJob&, const VBoxManageJob&) = default;
 };
 
-// "modifyvm <VMID> --hwvirtex on|off" when the entry's choice changes the VM's current
+// "modifyvm <vm_id> --hwvirtex on|off" when the entry's choice changes the VM's current
 // hardware-virtualization state; nothing otherwise.
-std::optional<VBoxManageJob> HardwareVirtJob(const VMentry& entry, bool current_state,
-                                             const Language& language);
+std::optional<VBoxManageJob> HardwareVirtJob(const std::wstring& vm_id, CpuVirtualization choice,
+                                             bool current_state, const Language& language);
 // The state the entry's choice asks for, when it changes the current one.
 std::optional<bool> NewHardwareVirtState(CpuVirtualization choice, bool current_state);
 

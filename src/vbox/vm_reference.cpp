@@ -70,7 +70,9 @@ std::wstring DefaultPathFor(const std::wstring& d, const std::wstring& name, con
   return files.DirectoryExists(d) ? JoinPath(d, name, name + L".vbox") : std::wstring();
 }
 
-VmResolution Fail(const Language& language, Msg reason) { return {false, MessageText(language, reason)}; }
+VmResolution Fail(const Language& language, Msg reason) {
+  return {false, MessageText(language, reason), {}};
+}
 
 VmResolution LookUpByUuid(VMentry& entry, const VBoxRegistry& registry, const Language& language) {
   const auto children = ReadRegistryChildren(registry);
@@ -83,7 +85,7 @@ VmResolution LookUpByUuid(VMentry& entry, const VBoxRegistry& registry, const La
     entry.PathToVM = *child.src;
     std::replace(entry.PathToVM.begin(), entry.PathToVM.end(), L'/', L'\\');
     entry.VMName = StemOf(entry.PathToVM, kBackslashOrColon);
-    return {true, {}};
+    return {true, {}, {entry.PathToVM, entry.VMID}};
   }
   return Fail(language, Msg::CouldNotFindVM);
 }
@@ -98,7 +100,7 @@ VmResolution LookUpByPath(VMentry& entry, const VBoxRegistry& registry, const La
     if (!child.uuid) continue;
     const std::wstring& u = *child.uuid;
     entry.VMID = u.size() >= 2 ? u.substr(1, u.size() - 2) : std::wstring();
-    return {true, {}};
+    return {true, {}, {entry.PathToVM, entry.VMID}};
   }
   return Fail(language, Msg::CouldNotFindVM);
 }
@@ -207,6 +209,8 @@ void FillVmReference(const VmReferenceFields& fields, const std::vector<VMID>& l
     }
   }
 }
+
+ResolvedVm VmNamedBy(const VMentry& entry) { return {entry.PathToVM, entry.VMID}; }
 
 VmResolution ResolveEntryVM(VMentry& entry, const VBoxRegistry& registry, const Language& language) {
   if (entry.ModeToLoadVM != LoadMode::ExeParameters) return LookUpByUuid(entry, registry, language);

@@ -45,13 +45,25 @@ VmReferenceFocus CheckVmReference(const VmReferenceFields& fields, const VBoxReg
 void FillVmReference(const VmReferenceFields& fields, const std::vector<VMID>& listed,
                      VMentry& entry, const VBoxRegistry& registry);
 
+// The VM a Start works on: its settings file and its UUID (without braces).
+struct ResolvedVm {
+  std::wstring settings_path;
+  std::wstring id;
+  friend bool operator==(const ResolvedVm&, const ResolvedVm&) = default;
+};
+
+// The VM as the entry names it now (PathToVM, VMID), without a lookup: for an entry that names
+// its settings file itself, as vbox-edit's does.
+ResolvedVm VmNamedBy(const VMentry& entry);
+
 struct VmResolution {
   bool ok = false;
   std::wstring reason;  // the failure's text for the CantAddDrives question
+  ResolvedVm vm;        // the registered VM, on success
 };
 
-// The start-time lookup: on success the entry's PathToVM, VMName and VMID (in memory) name the
-// registered VM.
+// The start-time lookup: on success `vm` is the registered VM, and the entry's PathToVM, VMName
+// and VMID (in memory) name it too.
 VmResolution ResolveEntryVM(VMentry& entry, const VBoxRegistry& registry, const Language& language);
 
 // The initial folder of the editor's "browse for VM" dialog: the folder of the file picked

@@ -79,7 +79,7 @@ ApplyResult ApplyDrivesToVm(const VBoxServices& s, VBoxManageJobs& runner,
                             const ApplyRequest& request) {
   ApplyResult result;
   VMentry& entry = request.entry;
-  const std::wstring path = entry.PathToVM;
+  const std::wstring& path = request.vm.settings_path;
 
   LoadedSettings loaded = LoadSettings(s, path);
   if (!loaded.document) return AskAfterFailure(s, std::move(result), loaded.reason);
@@ -126,7 +126,8 @@ ApplyResult ApplyDrivesToVm(const VBoxServices& s, VBoxManageJobs& runner,
 
   std::wstring reason = MessageText(s.language, Msg::UnknownError);
   if (hardware_virt_asked && request.method == VmUpdateMethod::VBoxManage) {
-    result.hardware_virt_job = HardwareVirtJob(entry, current_hardware_virt, s.language);
+    result.hardware_virt_job =
+        HardwareVirtJob(request.vm.id, entry.EnableCPUVirtualization, current_hardware_virt, s.language);
     if (result.hardware_virt_job && !runner.RunHardwareVirtJob(*result.hardware_virt_job, reason)) {
       return AskAfterFailure(s, std::move(result), reason);
     }
@@ -144,10 +145,10 @@ ApplyResult ApplyDrivesToVm(const VBoxServices& s, VBoxManageJobs& runner,
 }
 
 RemoveResult RemoveDrivesFromVm(const VBoxServices& s, VBoxManageJobs& runner,
-                                const VMentry& entry, VmUpdateMethod method, bool loaded_at_start,
-                                const ListsBefore& lists_before) {
+                                const VMentry& entry, const ResolvedVm& vm, VmUpdateMethod method,
+                                bool loaded_at_start, const ListsBefore& lists_before) {
   RemoveResult result;
-  const std::wstring path = entry.PathToVM;
+  const std::wstring& path = vm.settings_path;
   std::wstring reason = MessageText(s.language, Msg::UnknownError);
   auto fail = [&](std::wstring why) {
     result.ok = false;

@@ -12,11 +12,13 @@
 #include "vbox/settings_passes.h"
 #include "vbox/vbox_services.h"
 #include "vbox/vboxmanage_job.h"
+#include "vbox/vm_reference.h"
 
 namespace kelvane {
 
 struct ApplyRequest {
-  VMentry& entry;  // PathToVM, VMID, FirstDriveName, EnableCPUVirtualization; LastUsedIDS changes
+  VMentry& entry;  // FirstDriveName, EnableCPUVirtualization; LastUsedIDS changes
+  ResolvedVm vm;   // the settings file that is changed, and the VM's id for the jobs
   DriveNumber first_drive;   // NoDrive when none
   DriveNumber second_drive;  // NoDrive when none
   VmUpdateMethod method;
@@ -59,11 +61,11 @@ struct RemoveResult {
   std::vector<RemovedDescriptor> removed;
 };
 
-// The removal after the VM has ended. `loaded_at_start`: the settings file loaded when the
-// drives were applied (otherwise nothing is taken out); `lists_before`: what that apply noted
-// (empty when not known).
+// The removal from `vm` after the VM has ended. `loaded_at_start`: the settings file loaded
+// when the drives were applied (otherwise nothing is taken out); `lists_before`: what that apply
+// noted (empty when not known).
 RemoveResult RemoveDrivesFromVm(const VBoxServices& services, VBoxManageJobs& runner,
-                                const VMentry& entry, VmUpdateMethod method, bool loaded_at_start,
-                                const ListsBefore& lists_before);
+                                const VMentry& entry, const ResolvedVm& vm, VmUpdateMethod method,
+                                bool loaded_at_start, const ListsBefore& lists_before);
 
 }  // namespace kelvane

@@ -6,6 +6,7 @@
 
 #include "lang/messages.h"
 #include "platform/clock.h"
+#include "platform/poll.h"
 #include "platform/progress.h"
 #include "platform/top_level_windows.h"
 #include "vbox/vbox_windows.h"
@@ -34,11 +35,9 @@ void TellError(const WatchServices& s, Msg text) { Tell(s.boxes, s.language, tex
 
 // Up to 20 tries of 100 ms for the watched window to be gone; true once it is.
 bool WaitUntilGone(const WatchServices& s, WindowHandle window, VBoxWindowKind kind) {
-  for (int i = 0; i < kCloseTries; ++i) {
-    s.clock.Sleep(kCloseTry);
-    if (!StillThere(s.windows, window, kind)) return true;
-  }
-  return false;
+  return PollUntil(s.clock, kCloseTries, kCloseTry, [&](int) {
+           return StillThere(s.windows, window, kind) ? PollStep::Again : PollStep::Held;
+         }) == PollEnd::Held;
 }
 
 // The first window of `kind` in the list from its start, passing over the windows that this
@@ -127,20 +126,20 @@ bool WaitForServiceWindowsGone(const WatchServices& s, WindowList& list, WindowH
   ProgressWait progress(s.progress);
   progress.Show(MessageText(s.language, Msg::WaitingVBSVCToClose),
                 MessageText(s.language, Msg::CancelHide), steps);
-  for (int i = 1; i <= steps; ++i) {
-    s.clock.Sleep(kServiceStep);
+  const PollEnd end = PollUntil(s.clock, steps, kServiceStep, [&](int step) {
     // The button only hides the dialog; the wait goes on.
-    progress.Step(i);
-    if (ServiceWindowStillThere(s.windows, watched)) continue;
+    progress.Step(step);
+    if (ServiceWindowStillThere(s.windows, watched)) return PollStep::Again;
     list.RefreshWindowList(s.windows);
     if (const auto next = FindWindowOfKind(s.windows, list, VBoxWindowKind::Service)) {
       watched = next->handle;
-      continue;
+      return PollStep::Again;
     }
-    s.clock.Sleep(kAfterServiceGone);
-    return true;
-  }
-  return false;
+    return PollStep::Held;
+  });
+  if (end != PollEnd::Held) return false;
+  s.clock.Sleep(kAfterServiceGone);
+  return true;
 }
 
 ServiceWait WaitForVBoxSvcExit(const WatchServices& s, WindowList& list, int steps, WhenServiceStays stays) {
@@ -157,11 +156,11 @@ ServiceWait WaitForVBoxSvcExit(const WatchServices& s, WindowList& list, int ste
     // A process that is already gone, or cannot be opened, is no error here.
     s.windows.TerminateProcess(s.windows.ProcessIdOf(item.handle), 0);
   }
-  for (int i = 0; i < kEndTries; ++i) {
-    s.clock.Sleep(kEndTry);
+  const PollEnd end = PollUntil(s.clock, kEndTries, kEndTry, [&](int) {
     list.RefreshWindowList(s.windows);
-    if (!FindWindowOfKind(s.windows, list, VBoxWindowKind::Service)) return ServiceWait::Ended;
-  }
+    return FindWindowOfKind(s.windows, list, VBoxWindowKind::Service) ? PollStep::Again : PollStep::Held;
+  });
+  if (end == PollEnd::Held) return ServiceWait::Ended;
   TellError(s, Msg::VBSVCStillOpened);
   return ServiceWait::Stop;
 }
@@ -182,19 +181,17 @@ void WaitForPreviousSession(const WatchServices& s, WindowList& list, const VBox
   ProgressWait progress(s.progress);
   progress.Show(MessageText(s.language, Msg::WaitingPrevSession),
                 MessageText(s.language, Msg::CancelSkip), kSessionSteps);
-  for (int i = 1; i <= kSessionSteps; ++i) {
-    if (!progress.Step(i)) {  // skipped by the user
-      s.clock.Sleep(kAfterSessionWait);
-      return;
-    }
-    list.RefreshWindowList(s.windows);
-    if (!FindWindowOfKind(s.windows, list, VBoxWindowKind::VirtualBox) &&
-        !FindWindowOfKind(s.windows, list, VBoxWindowKind::Service)) {
-      s.clock.Sleep(kAfterSessionWait);
-      return;
-    }
-    s.clock.Sleep(std::chrono::milliseconds(remaining / 100));
-  }
+  const PollEnd end = PollUntil(
+      s.clock, kSessionSteps, std::chrono::milliseconds(remaining / 100),
+      [&](int step) {
+        if (!progress.Step(step)) return PollStep::GiveUp;  // skipped by the user
+        list.RefreshWindowList(s.windows);
+        const bool gone = !FindWindowOfKind(s.windows, list, VBoxWindowKind::VirtualBox) &&
+                          !FindWindowOfKind(s.windows, list, VBoxWindowKind::Service);
+        return gone ? PollStep::Held : PollStep::Again;
+      },
+      PollOrder::LookThenSleep);
+  if (end != PollEnd::TimeUp) s.clock.Sleep(kAfterSessionWait);
 }
 
 }  // namespace kelvane

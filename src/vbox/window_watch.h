@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "app/process_viewer.h"
+#include "desktop/process_viewer.h"
 #include "vbox/version_probe.h"
 
 namespace kelvane {

@@ -10,13 +10,7 @@
 #include <set>
 
 #include "app/program_data.h"
-#include "fakes/fake_disk_room.h"
-#include "fakes/fake_error_texts.h"
-#include "fakes/fake_file_system.h"
-#include "fakes/fake_fonts.h"
-#include "fakes/fake_locale.h"
-#include "fakes/fake_resources.h"
-#include "fakes/scripted_user.h"
+#include "fakes/fake_machine.h"
 #include "store/text_lines.h"
 
 namespace kelvane {
@@ -36,16 +30,8 @@ std::vector<std::uint8_t> EnglishDocument() {
 }
 
 // The machine: its files outlive every run of the program.
-struct Computer {
-  fakes::FakeFileSystem files;
-  fakes::ScriptedUser user;
-  fakes::FakeErrorTexts error_texts;
-  fakes::FakeLocale locale;
-  fakes::FakeFonts fonts;
-  fakes::FakeResources resources;
-  fakes::FakeDiskRoom disks;
+struct Computer : fakes::FakeMachine {
   StartupState state;
-  ProgramDataServices services{files, user, error_texts, locale, fonts, resources, disks};
 
   Computer() {
     resources.Add(L"Languages", L"ENGLISH", EnglishDocument());
@@ -68,7 +54,7 @@ MainWindowState Window() {
 // One run of the program: started as the main window's creation does it, then closed.
 class ProgramRun {
  public:
-  explicit ProgramRun(Computer& c) : data_(c.services, c.state) {
+  explicit ProgramRun(Computer& c) : data_(c.DataServices(), c.state) {
     data_.SetStartupDefaults(c.state, "Tahoma", 24);
     data_.LoadConfiguration({0, 0, 1920, 1040}, "Tahoma", kNoWindow);
     data_.LoadLanguage(kNoWindow);
@@ -146,12 +132,6 @@ std::vector<std::wstring> Names(const EntryList& entries) {
   return names;
 }
 
-std::vector<std::wstring> BoxTexts(const Computer& c) {
-  std::vector<std::wstring> texts;
-  for (const MessageBoxRequest& box : c.user.boxes()) texts.push_back(box.text);
-  return texts;
-}
-
 std::wstring CantWrite(const std::wstring& path, std::uint32_t error) {
   return L"Could not write into \"" + path + L"\" !\r\n\r\nSystem message: System error " +
          std::to_wstring(error) + L".";
@@ -181,7 +161,7 @@ TEST(KeepingEntries, TheSevenWaysToLoseTheEntriesLoseNothing) {
          run.Close();  // the text still differs from the last one written: tried again
          EXPECT_EQ(c.files.Contents(kEntries), FileOf(Entries({L"A", L"B", L"C"})));
          EXPECT_EQ(c.files.Contents(kBackup), FileOf(Entries({L"A", L"B"})));
-         EXPECT_THAT(BoxTexts(c), ElementsAre(CantWrite(kEntries, kDiskFull),
+         EXPECT_THAT(c.user.BoxTexts(), ElementsAre(CantWrite(kEntries, kDiskFull),
                                               CantWrite(kEntries, kDiskFull),
                                               CantWrite(kConfiguration, kDiskFull)));
          c.files.LimitWrites(SIZE_MAX);
@@ -233,7 +213,7 @@ TEST(KeepingEntries, TheSevenWaysToLoseTheEntriesLoseNothing) {
          run.Close();
          c.files.Unlock(kEntries);
          EXPECT_EQ(c.files.Contents(kEntries), FileOf(Entries({L"A", L"B", L"C"})));
-         EXPECT_THAT(BoxTexts(c), Contains(HasSubstr(L"cannot be renamed now")));
+         EXPECT_THAT(c.user.BoxTexts(), Contains(HasSubstr(L"cannot be renamed now")));
        },
        {L"A", L"B", L"C"}},
       {"5. a UTF-8 file, as Notepad saves it",

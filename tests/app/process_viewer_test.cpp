@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/process_viewer.h"
+#include "desktop/process_viewer.h"
 #include "fakes/fake_window_room.h"
 
 namespace kelvane {

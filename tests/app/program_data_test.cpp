@@ -4,13 +4,7 @@
 #include <iterator>
 
 #include "app/program_data.h"
-#include "fakes/fake_disk_room.h"
-#include "fakes/fake_error_texts.h"
-#include "fakes/fake_file_system.h"
-#include "fakes/fake_fonts.h"
-#include "fakes/fake_locale.h"
-#include "fakes/fake_resources.h"
-#include "fakes/scripted_user.h"
+#include "fakes/fake_machine.h"
 
 namespace kelvane {
 namespace {
@@ -22,14 +16,7 @@ std::vector<std::uint8_t> SourceBytes(const std::string& relative) {
 
 const std::wstring kFolder = L"C:\\Users\\ann\\AppData\\Roaming\\kelvane";
 
-struct Machine {
-  fakes::FakeFileSystem files;
-  fakes::ScriptedUser user;
-  fakes::FakeErrorTexts error_texts;
-  fakes::FakeLocale locale;
-  fakes::FakeFonts fonts;
-  fakes::FakeResources resources;
-  fakes::FakeDiskRoom disks;
+struct Machine : fakes::FakeMachine {
   StartupState state;
 
   Machine() {
@@ -40,7 +27,7 @@ struct Machine {
     state.default_bounds = {574, 397, 771, 246, false};
     files.AddDirectory(L"C:\\Users\\ann\\AppData\\Roaming");
   }
-  ProgramData Data() { return ProgramData({files, user, error_texts, locale, fonts, resources, disks}, state); }
+  ProgramData Data() { return ProgramData(DataServices(), state); }
 };
 
 MainWindowState NormalWindow() {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/process_viewer.h"
+#include "desktop/process_viewer.h"
 #include "app/single_instance.h"
 #include "fakes/fake_session.h"
 #include "fakes/fake_window_room.h"

@@ -107,8 +107,9 @@ TEST(QemuBoot, AnImagePresentedAsAUsbStickBootsInTheRealQemu) {
   input.memory = 32;
   fakes::FakeEnvironment child;
   child.values[L"XDG_RUNTIME_DIR"] = FromUtf8(tree.root() + "/run");
-  const QemuLineRules rules = QemuRulesForLinux(linux_host::LinuxFileVersions().Read(input.executable),
-                                                linux_host::LinuxAudioBackend(child, paths.dev_root), L"tcg");
+  const QemuLineRules rules =
+      linux_host::QemuRulesForLinux(linux_host::LinuxFileVersions().Read(input.executable),
+                                    linux_host::LinuxAudioBackend(child, paths.dev_root), L"tcg");
   // QEMU's own warnings, should this machine's QEMU print any, follow the command's line.
   EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
             "kelvane: starting " + ToUtf8(BuildQemuCommandLine(input, rules)) + "\n")

@@ -51,12 +51,6 @@ class VolumesTest : public DriveRoomTest {
     return PrepareVolumes(services, settings, volumes);
   }
 
-  std::vector<std::wstring> BoxTexts() const {
-    std::vector<std::wstring> texts;
-    for (const MessageBoxRequest& box : user.boxes()) texts.push_back(box.text);
-    return texts;
-  }
-
   // What reached one volume after the collection: opens, flushes and control codes, in order.
   std::vector<std::string> Steps(char letter) const {
     const std::string path = std::string("\\\\.\\") + letter + ":";
@@ -188,7 +182,7 @@ TEST_F(VolumesTest, AVolumeThatCannotBeOpenedIsLeftToWindowsWhenTheUserGoesOn) {
   room.volume('A').read_write_open_fails = true;
   user.Answer(MessageResult::Yes);
   EXPECT_TRUE(Prepare(DriveNumber(2)));
-  EXPECT_EQ(BoxTexts(), (std::vector<std::wstring>{
+  EXPECT_EQ(user.BoxTexts(), (std::vector<std::wstring>{
                             L"Unable to access volume 'A' on \"Acme Flash, 14.9 GB\" !\r\n\r\n"
                             L"System message: System error 5.\r\n\r\nAre you sure you want to continue...?"}));
   EXPECT_EQ(Steps('A'), std::vector<std::string>{"open"}) << "neither flushed, locked nor dismounted";
@@ -203,7 +197,7 @@ TEST_F(VolumesTest, AFailedDismountAsksWithTheSystemText) {
   room.FailControl(ioctl::kDismountVolume, 21);
   user.Answer(MessageResult::Yes);
   EXPECT_FALSE(Prepare(DriveNumber(2)));  // Yes for A:, then No (the default) for E:
-  EXPECT_EQ(BoxTexts(),
+  EXPECT_EQ(user.BoxTexts(),
             (std::vector<std::wstring>{
                 L"Unable to dismount volume 'A' on \"Acme Flash, 14.9 GB\" !\r\n\r\nSystem message: "
                 L"System error 21.\r\n\r\nAre you sure you want to continue...?",

@@ -28,4 +28,10 @@ MessageResult ScriptedUser::Show(const MessageBoxRequest& request) {
   return answer;
 }
 
+std::vector<std::wstring> ScriptedUser::BoxTexts() const {
+  std::vector<std::wstring> texts;
+  for (const MessageBoxRequest& box : boxes_) texts.push_back(box.text);
+  return texts;
+}
+
 }  // namespace kelvane::fakes

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/message_box.h"
@@ -15,6 +16,8 @@ class ScriptedUser : public MessageBoxes {
   MessageResult Show(const MessageBoxRequest& request) override;
 
   const std::vector<MessageBoxRequest>& boxes() const { return boxes_; }
+  // The texts of the boxes shown, in order.
+  std::vector<std::wstring> BoxTexts() const;
   std::size_t unanswered() const { return answers_.size(); }
 
  private:

@@ -23,6 +23,8 @@
 #include "platform/linux/processes_linux.h"
 #include "platform/linux/qemu_host_linux.h"
 #include "platform/linux/resources_linux.h"
+#include "text/utf.h"
+#include "qemu/qemu_command_line.h"
 #include "store/atomic_save.h"
 #include "text/utf.h"
 
@@ -215,6 +217,30 @@ TEST(LinuxQemuHostTest, DrivePathsAreTheDeviceFiles) {
   EXPECT_TRUE(rules.format_raw);
   EXPECT_EQ(rules.audio_form, QemuAudioForm::Audio);
   EXPECT_EQ(rules.accelerator, L"tcg");
+}
+
+TEST(QemuCommandLine, LinuxRulesFollowTheReportedVersionAndAddTheAccelerator) {
+  QemuLineInput input;
+  input.executable = L"/usr/bin/qemu-system-x86_64";
+  input.first_drive = L"/dev/sdb";
+  input.audio = AudioDevice::SoundBlaster16;
+  const std::wstring head =
+      L"\"/usr/bin/qemu-system-x86_64\"  -drive file=/dev/sdb,if=ide,index=0,media=disk,snapshot=off,"
+      L"format=raw  -m 512";
+  struct Case {
+    std::optional<FileVersion> version;
+    const wchar_t* accelerator;
+    std::wstring tail;
+  };
+  const Case cases[] = {
+      {FileVersion{7, 2, 22, 0}, L"kvm", L" -audio alsa,model=sb16 -accel kvm"},
+      {FileVersion{7, 1, 0, 0}, L"tcg", L" -audio alsa,model=sb16 -accel tcg"},
+      {FileVersion{7, 0, 9, 0}, L"tcg", L" -soundhw sb16 -accel tcg"},
+      {std::nullopt, L"", L" -audio alsa,model=sb16"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BuildQemuCommandLine(input, QemuRulesForLinux(c.version, L"alsa", c.accelerator)), head + c.tail);
+  }
 }
 
 TEST(LinuxQemuHostTest, UefiFirmwareFromQemusShareFolderElseTheDistributions) {

@@ -18,7 +18,7 @@ class FakeQemuHost : public QemuHost {
     return number.IsNone() ? L"" : L"/dev/drive" + std::to_wstring(number.value());
   }
   QemuLineRules LineRules(const std::wstring&) const override {
-    return QemuRulesForLinux(FileVersion{7, 2, 0, 0}, L"none", L"tcg");
+    return {true, QemuAudioForm::Audio, L"none", L"tcg"};
   }
   UefiFirmwareFiles UefiFiles(const std::wstring&) const override {
     return {L"/usr/share/OVMF/OVMF_CODE_4M.fd", L"/usr/share/OVMF/OVMF_VARS_4M.fd"};
@@ -33,8 +33,8 @@ MountedPartition Mount(std::uint8_t drive, const char* device, const char* point
 class PartitionMountsStartTest : public StartRoomTest {
  protected:
   PartitionMountsStartTest() {
-    os.qemu_host = &host;
-    os.mounts = &mounts;
+    qemu_host = &host;
+    partitions = &mounts;
     settings.WaitTimeToFlush = 500;
     mounts.Add(Mount(2, "/dev/sdb1", "/media/ann/STICK"));
     mounts.Add(Mount(3, "/dev/sdc1", "/media/ann/CARD"));
@@ -133,7 +133,7 @@ TEST_F(PartitionMountsStartTest, NoAfterSomeMountsCameOffPutsThemBack) {
   fakes::FakePartitionMounts ordered;
   ordered.Add(Mount(2, "/dev/sdb3", "/media/ann/first")).busy_unmounts = -1;
   ordered.Add(Mount(2, "/dev/sdb1", "/media/ann/STICK"));
-  os.mounts = &ordered;
+  partitions = &ordered;
   settings.LockTheVolumes = false;
   Start();
   EXPECT_EQ(ordered.calls(), (Calls{"sync /media/ann/STICK", "unmount /media/ann/STICK",
@@ -154,7 +154,7 @@ TEST_F(PartitionMountsStartTest, AMountThatCannotGoBackIsToldAndTheOthersStillGo
   fakes::FakePartitionMounts failing;
   failing.Add(Mount(2, "/dev/sdb1", "/media/ann/STICK")).mount_fails = true;
   failing.Add(Mount(2, "/dev/sdb2", "/media/ann/STICK/inner"));
-  os.mounts = &failing;
+  partitions = &failing;
   Start();
   EXPECT_TRUE(failing.IsMounted("/media/ann/STICK/inner"));
   EXPECT_FALSE(failing.IsMounted("/media/ann/STICK"));

@@ -1,4 +1,4 @@
-// The QEMU command line as QEMU receives it, built by real Starts in the machine room.
+// The QEMU command line as QEMU receives it, built by real Starts in the machine disks.
 #include <gtest/gtest.h>
 
 #include "qemu/qemu_command_line.h"
@@ -27,7 +27,7 @@ void WithIso(StartRoom& r) {
 void WithCdDevice(StartRoom& r) {
   r.cdroms.Add("D:", "Other DVD");
   r.cdroms.Add("R:", "Acme DVD Writer");
-  r.room.AddVolume('R', {DriveType::CdRom, std::nullopt});
+  r.disks.AddVolume('R', {DriveType::CdRom, std::nullopt});
   r.entry().CDDVDName = L"Acme DVD Writer";
 }
 
@@ -59,7 +59,7 @@ TEST(QemuCommandLine, GoldenLines) {
       {"CD/DVD device without a medium, answered Yes",
        [](StartRoom& r) {
          WithCdDevice(r);
-         r.room.FailControl(ioctl::kStorageCheckVerify2, 21);  // ERROR_NOT_READY
+         r.disks.FailControl(ioctl::kStorageCheckVerify2, 21);  // ERROR_NOT_READY
          r.user.Answer(MessageResult::Yes);
        },
        kStick + std::wstring(L" -boot c -cdrom r: -m 512 -soundhw sb16")},
@@ -159,30 +159,6 @@ TEST(QemuCommandLine, LinuxFormsComeFromTheInputsAndRules) {
   EXPECT_EQ(BuildQemuCommandLine(input, rules),
             L"\"/usr/bin/qemu-system-x86_64\"  -drive file=/dev/sdb,if=ide,index=0,media=disk,"
             L"snapshot=off,format=raw -boot c -m 1024 -audio pa,model=hda");
-}
-
-TEST(QemuCommandLine, LinuxRulesFollowTheReportedVersionAndAddTheAccelerator) {
-  QemuLineInput input;
-  input.executable = L"/usr/bin/qemu-system-x86_64";
-  input.first_drive = L"/dev/sdb";
-  input.audio = AudioDevice::SoundBlaster16;
-  const std::wstring head =
-      L"\"/usr/bin/qemu-system-x86_64\"  -drive file=/dev/sdb,if=ide,index=0,media=disk,snapshot=off,"
-      L"format=raw  -m 512";
-  struct Case {
-    std::optional<FileVersion> version;
-    const wchar_t* accelerator;
-    std::wstring tail;
-  };
-  const Case cases[] = {
-      {FileVersion{7, 2, 22, 0}, L"kvm", L" -audio alsa,model=sb16 -accel kvm"},
-      {FileVersion{7, 1, 0, 0}, L"tcg", L" -audio alsa,model=sb16 -accel tcg"},
-      {FileVersion{7, 0, 9, 0}, L"tcg", L" -soundhw sb16 -accel tcg"},
-      {std::nullopt, L"", L" -audio alsa,model=sb16"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(BuildQemuCommandLine(input, QemuRulesForLinux(c.version, L"alsa", c.accelerator)), head + c.tail);
-  }
 }
 
 }  // namespace

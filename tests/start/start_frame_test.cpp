@@ -17,7 +17,7 @@ class StartFrameTest : public StartRoomTest {
   // Drive numbers whose properties the clean-up asked Windows to re-read, in order.
   std::vector<std::string> ReReadDrives() const {
     std::vector<std::string> paths;
-    for (const fakes::DiskCall& call : room.calls()) {
+    for (const fakes::DiskCall& call : disks.calls()) {
       if (call.what == "ioctl" && call.code == ioctl::kDiskUpdateProperties) {
         paths.push_back(call.path);
         EXPECT_TRUE(call.critical_errors_off) << "re-read after the error mode was restored";
@@ -39,13 +39,13 @@ TEST(StartFrame, EveryQuestionAnsweredNoEndsTheStartAndReleasesEverything) {
        [](StartRoom& r) { r.entry().FirstDriveName = "Gone Stick, 1.9 GB"; },
        L"The drive (Gone Stick, 1.9 GB) doesn't seem", false},
       {"volume cannot be opened",
-       [](StartRoom& r) { r.room.volume('E').read_write_open_fails = true; },
+       [](StartRoom& r) { r.disks.volume('E').read_write_open_fails = true; },
        L"Unable to access volume 'E' on \"Acme Flash, 14.9 GB\"", false},
       {"volume cannot be locked",
-       [](StartRoom& r) { r.room.volume('E').lock_failures = -1; },
+       [](StartRoom& r) { r.disks.volume('E').lock_failures = -1; },
        L"Unable to lock volume 'E' on \"Acme Flash, 14.9 GB\"", false},
       {"volume cannot be dismounted",
-       [](StartRoom& r) { r.room.FailControl(ioctl::kDismountVolume, fakes::kErrorAccessDenied); },
+       [](StartRoom& r) { r.disks.FailControl(ioctl::kDismountVolume, fakes::kErrorAccessDenied); },
        L"Unable to dismount volume 'E' on \"Acme Flash, 14.9 GB\"", false},
       {"image missing",
        [](StartRoom& r) { r.entry().InternalHDD = L"D:\\gone.img"; },
@@ -68,7 +68,7 @@ TEST(StartFrame, EveryQuestionAnsweredNoEndsTheStartAndReleasesEverything) {
       {"CD/DVD device without medium",
        [](StartRoom& r) {
          r.cdroms.Add("R:", "Acme DVD");
-         r.room.AddVolume('R', {DriveType::CdRom, std::nullopt}).has_medium = false;
+         r.disks.AddVolume('R', {DriveType::CdRom, std::nullopt}).has_medium = false;
          r.entry().CDDVDName = L"Acme DVD";
        },
        L"Cannot access the medium from \"Acme DVD\"", true},
@@ -89,7 +89,7 @@ TEST(StartFrame, EveryQuestionAnsweredNoEndsTheStartAndReleasesEverything) {
     EXPECT_EQ(last.owner, kNoWindow);
     EXPECT_EQ(r.window.Sequence(), (std::vector<std::string>{"hide", "release", "show"}));
     // Only a Start whose volumes were prepared asks Windows to re-read the stick.
-    const auto codes = r.room.ControlCodes("\\\\.\\PHYSICALDRIVE2");
+    const auto codes = r.disks.ControlCodes("\\\\.\\PHYSICALDRIVE2");
     EXPECT_EQ(std::count(codes.begin(), codes.end(), ioctl::kDiskUpdateProperties),
               stop.volumes_prepared ? 1 : 0);
     r.ExpectCleanedUp();
@@ -98,11 +98,11 @@ TEST(StartFrame, EveryQuestionAnsweredNoEndsTheStartAndReleasesEverything) {
 
 TEST_F(StartFrameTest, WithoutASelectedEntryOnlyTheCleanUpRuns) {
   for (const int row : {-1, 1}) {
-    const int mode_changes = room.error_mode_changes();
+    const int mode_changes = disks.error_mode_changes();
     Start(row);
     EXPECT_EQ(window.Sequence(), (std::vector<std::string>{"release", "show"}));
-    EXPECT_TRUE(room.calls().empty());
-    EXPECT_EQ(room.error_mode_changes() - mode_changes, 2);  // switched off and restored
+    EXPECT_TRUE(disks.calls().empty());
+    EXPECT_EQ(disks.error_mode_changes() - mode_changes, 2);  // switched off and restored
     window.events.clear();
   }
   entries.clear();
@@ -117,8 +117,8 @@ TEST_F(StartFrameTest, CleanUpClosesReReadsRestoresReleasesAndShowsInThisOrder) 
   std::uint32_t mode_while_running = 0;
   int devices_while_running = 0;
   processes.Script(fakes::FakeRun::During([&] {
-    mode_while_running = room.error_mode();
-    devices_while_running = room.open_handles();
+    mode_while_running = disks.error_mode();
+    devices_while_running = disks.open_handles();
   }));
   Start();
   // QEMU ran with the three volumes of both drives held open and critical errors off.
@@ -129,7 +129,7 @@ TEST_F(StartFrameTest, CleanUpClosesReReadsRestoresReleasesAndShowsInThisOrder) 
   const FakeStartWindow::Event& release = window.events[1];
   EXPECT_EQ(release.open_devices, 0);
   EXPECT_EQ(release.error_mode, 0u);
-  EXPECT_EQ(release.disk_calls, room.calls().size());  // nothing after the release
+  EXPECT_EQ(release.disk_calls, disks.calls().size());  // nothing after the release
   EXPECT_EQ(clock.sleeps().back(), 200ms);
   EXPECT_TRUE(user.boxes().empty());
 }
@@ -137,21 +137,21 @@ TEST_F(StartFrameTest, CleanUpClosesReReadsRestoresReleasesAndShowsInThisOrder) 
 TEST_F(StartFrameTest, DriveZeroAndNoDriveAreNeverReRead) {
   // A machine that runs Windows from drive 5 and has the stick as drive 0.
   data.system_drive = DriveNumber(5);
-  room.RemoveDrive(2);
-  room.AddDrive(0, Drive("Flash", 16'008'609'792));
-  room.volume('E').device_number = 0u;
-  room.volume('C').device_number = 5u;
+  disks.RemoveDrive(2);
+  disks.AddDrive(0, Drive("Flash", 16'008'609'792));
+  disks.volume('E').device_number = 0u;
+  disks.volume('C').device_number = 5u;
   Start();
   EXPECT_EQ(processes.requests().size(), 1u);
-  EXPECT_EQ(room.volume('E').dismounts, 1);  // drive 0's volumes were prepared
+  EXPECT_EQ(disks.volume('E').dismounts, 1);  // drive 0's volumes were prepared
   EXPECT_TRUE(ReReadDrives().empty());
-  for (const fakes::DiskCall& call : room.calls()) EXPECT_NE(call.path, "NoDrive");
+  for (const fakes::DiskCall& call : disks.calls()) EXPECT_NE(call.path, "NoDrive");
 }
 
 TEST_F(StartFrameTest, ADeviceChangeDuringStartMarksTheDrivesOnceAtTheEnd) {
   device_change_noted = true;  // from before this Start: cleared at its beginning
   processes.Script(fakes::FakeRun::During([&] {
-    room.RemoveDrive(2);  // the stick is pulled while QEMU runs
+    disks.RemoveDrive(2);  // the stick is pulled while QEMU runs
     device_change_noted = true;
   }));
   entry().FirstDrivePresent = true;
@@ -164,7 +164,7 @@ TEST_F(StartFrameTest, ADeviceChangeDuringStartMarksTheDrivesOnceAtTheEnd) {
 
   // Without a change nothing is marked.
   window.events.clear();
-  room.AddDrive(2, Drive("Flash", 16'008'609'792));
+  disks.AddDrive(2, Drive("Flash", 16'008'609'792));
   Start();
   EXPECT_EQ(events[2].disk_calls, events[1].disk_calls);
   EXPECT_FALSE(entry().FirstDrivePresent);
@@ -182,6 +182,22 @@ TEST_F(StartFrameTest, AVirtualBoxEntryRunsItsOwnSequenceInTheFrame) {
   Start();
   EXPECT_EQ(window.Sequence(), (std::vector<std::string>{"hide", "release", "show"}));
   EXPECT_TRUE(processes.requests().empty());
+}
+
+TEST_F(StartFrameTest, AHostWithoutTheVirtualBoxRoadStartsQemuEntriesOnlyAndStillCleansUp) {
+  BuildDriveNameIndex(index, entries, false);
+  StartServices os = Services();
+  RunStartFrame(os, data, window, 0);
+  EXPECT_EQ(processes.requests().size(), 1u);
+
+  // A VirtualBox entry is refused by such a host before its Start; one that gets here is a fault.
+  entry().Type = VMType::VirtualBox;
+  window.events.clear();
+  const std::size_t disk_calls = disks.calls().size();
+  EXPECT_THROW(RunStartFrame(os, data, window, 0), std::logic_error);
+  EXPECT_EQ(window.Sequence(), (std::vector<std::string>{"hide", "release", "show"}));
+  EXPECT_EQ(disks.calls().size(), disk_calls) << "no drive or volume was touched";
+  EXPECT_EQ(processes.requests().size(), 1u);
 }
 
 TEST_F(StartFrameTest, QemuStartsInItsFolderWithTheEntrysWindowAndPriority) {

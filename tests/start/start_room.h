@@ -1,24 +1,15 @@
 #pragma once
-// The machine room for Start: drives and volumes, a scripted user, processes, the clipboard,
-// WMI's CD/DVD devices, a clock and the progress dialog, with the main window behind its port.
+// The machine room for Start, as Windows has it: drives and volumes, a scripted user,
+// processes, the clipboard, WMI's CD/DVD devices, a clock, the progress dialog, VirtualBox's
+// windows and the Windows QEMU host, with the main window behind its port.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "fakes/fake_cdrom_drives.h"
-#include "fakes/fake_clipboard.h"
-#include "fakes/fake_clock.h"
-#include "fakes/fake_disk_room.h"
-#include "fakes/fake_error_texts.h"
-#include "fakes/fake_file_system.h"
-#include "fakes/fake_file_versions.h"
-#include "fakes/fake_guids.h"
-#include "fakes/fake_locale.h"
-#include "fakes/fake_processes.h"
-#include "fakes/fake_progress.h"
-#include "fakes/fake_window_room.h"
-#include "fakes/scripted_user.h"
+#include "fakes/fake_machine.h"
+#include "platform/win32/partition_mounts_win32.h"
+#include "platform/win32/qemu_host_win32.h"
 #include "start/start_frame.h"
 
 namespace kelvane {
@@ -64,19 +55,19 @@ inline std::wstring StickLine() {
 
 // A host with a system drive 0 (C:), a stick on drive 2 (E:) and a card on drive 3 (F:, G:),
 // and one QEMU entry for the stick.
-struct StartRoom {
+struct StartRoom : fakes::FakeMachine {
   StartRoom() {
     fakes::FakeDrive system;
     system.vendor = "Disko";
     system.product = "System";
     system.bus_type = ioctl::kBusTypeSata;
-    room.AddDrive(0, system);
-    room.AddDrive(2, Drive("Flash", 16'008'609'792));
-    room.AddDrive(3, Drive("Card", 8'004'304'896));
-    room.AddVolume('C', {DriveType::Fixed, 0u, ioctl::kBusTypeSata});
-    room.AddVolume('E', {DriveType::Removable, 2u});
-    room.AddVolume('F', {DriveType::Removable, 3u});
-    room.AddVolume('G', {DriveType::Fixed, 3u});
+    disks.AddDrive(0, system);
+    disks.AddDrive(2, Drive("Flash", 16'008'609'792));
+    disks.AddDrive(3, Drive("Card", 8'004'304'896));
+    disks.AddVolume('C', {DriveType::Fixed, 0u, ioctl::kBusTypeSata});
+    disks.AddVolume('E', {DriveType::Removable, 2u});
+    disks.AddVolume('F', {DriveType::Removable, 3u});
+    disks.AddVolume('G', {DriveType::Fixed, 3u});
     settings.QemuPath = kQemuPath;
     settings.WaitTimeToFlush = 0;
     entries.push_back(QemuEntry());
@@ -87,8 +78,8 @@ struct StartRoom {
 
   // A Start leaves nothing open, the error mode as it found it and the window shown.
   void ExpectCleanedUp() const {
-    EXPECT_EQ(room.open_handles(), 0) << "a drive or volume was left open";
-    EXPECT_EQ(room.error_mode(), 0u) << "critical-error dialogs were not restored";
+    EXPECT_EQ(disks.open_handles(), 0) << "a drive or volume was left open";
+    EXPECT_EQ(disks.error_mode(), 0u) << "critical-error dialogs were not restored";
     EXPECT_EQ(processes.open_processes(), 0) << "a process handle was left open";
     EXPECT_FALSE(progress.exists()) << "the progress dialog was left behind";
     ASSERT_GE(window.events.size(), 2u);
@@ -117,9 +108,16 @@ struct StartRoom {
 
   VMentry& entry() { return entries.front(); }
 
+  // The Start's services, from the room and the host it stands for.
+  StartServices Services() {
+    return {disks,    user,      error_texts, locale, files,      clock,
+            processes, progress, clipboard,   cdroms, *qemu_host, *partitions};
+  }
+
   void Start(int row = 0) {
     BuildDriveNameIndex(index, entries, settings.ShowSecondDriveOption);
-    RunStartFrame(os, data, window, row);
+    StartServices os = Services();
+    RunStartFrame(os, data, virtualbox, window, row);
   }
 
   // The command line QEMU was started with (empty when it was not started).
@@ -127,27 +125,14 @@ struct StartRoom {
     return processes.requests().empty() ? std::wstring() : processes.requests().back().command_line;
   }
 
-  // The texts of the boxes shown, in order.
-  std::vector<std::wstring> BoxTexts() const {
-    std::vector<std::wstring> texts;
-    for (const MessageBoxRequest& box : user.boxes()) texts.push_back(box.text);
-    return texts;
-  }
+  // Windows: drives are \\.\PhysicalDrive<n>, the line follows the QEMU executable's version
+  // (`versions`), and no partition is mounted apart from the lettered volumes.
+  win32::Win32QemuHost windows_qemu{versions};
+  win32::Win32PartitionMounts no_partitions;
+  // The host the Start runs on; a test of another host puts its own here.
+  const QemuHost* qemu_host = &windows_qemu;
+  PartitionMounts* partitions = &no_partitions;
 
-  fakes::FakeDiskRoom room;
-  fakes::ScriptedUser user;
-  fakes::FakeErrorTexts error_texts;
-  fakes::FakeLocale locale;
-  fakes::FakeFileSystem files;
-  fakes::FakeClock clock;
-  fakes::FakeFileVersions versions;
-  fakes::FakeProcesses processes;
-  fakes::FakeClipboard clipboard;
-  fakes::FakeCdromDrives cdroms;
-  fakes::FakeProgressDialog progress;
-  fakes::FakeWindowRoom windows;
-  fakes::FakeInfoDialog info;
-  fakes::FakeGuids guids;
   Language language;
   Settings settings;
   EntryList entries;
@@ -158,23 +143,11 @@ struct StartRoom {
   VBoxVersionFlags virtualbox_versions{false, false, std::nullopt};
   std::chrono::system_clock::time_point last_session_end = clock.Now() - std::chrono::hours(24);
   std::wstring ok_button_text = L"OK";
-  FakeStartWindow window{room};
+  FakeStartWindow window{disks};
 
-  StartServices os{room,      user,      error_texts, locale,  files,   clock, versions,
-                   processes, clipboard, cdroms,      progress, windows, info,  guids};
-  StartData data{entries,
-                 index,
-                 settings,
-                 language,
-                 DriveNumber(0),
-                 last_system_error,
-                 device_change_noted,
-                 virtualbox_settings,
-                 virtualbox_versions,
-                 last_session_end,
-                 ok_button_text,
-                 kMainWindow,
-                 {}};
+  VirtualBoxRoad virtualbox{windows,         info,          guids,       virtualbox_settings,
+                            virtualbox_versions, last_session_end, ok_button_text, kMainWindow};
+  StartData data{entries, index, settings, language, DriveNumber(0), last_system_error, device_change_noted, {}};
 };
 
 class StartRoomTest : public ::testing::Test, public StartRoom {

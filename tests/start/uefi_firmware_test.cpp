@@ -101,7 +101,7 @@ TEST(UefiStart, MissingFirmwareIsToldBeforeAnythingIsPreparedAndNothingStarts) {
     if (c.entry_has_vars) r.files.AddFile(kVars, {});
     r.Start();
     EXPECT_TRUE(r.processes.requests().empty());
-    EXPECT_TRUE(r.room.calls().empty()) << "no drive or volume was touched";
+    EXPECT_TRUE(r.disks.calls().empty()) << "no drive or volume was touched";
     EXPECT_EQ(r.user.boxes(),
               (std::vector<MessageBoxRequest>{
                   {std::wstring(L"The UEFI firmware file \"") + c.missing +
@@ -116,7 +116,7 @@ TEST_F(UefiStartTest, ACopyThatFailsIsToldAndNothingStarts) {
   files.Fail(fakes::FsCall::CopyToNew, 112);  // ERROR_DISK_FULL
   Start();
   EXPECT_TRUE(processes.requests().empty());
-  EXPECT_EQ(BoxTexts(), (std::vector<std::wstring>{
+  EXPECT_EQ(user.BoxTexts(), (std::vector<std::wstring>{
                             std::wstring(L"Could not create the UEFI variable store \"") + kVars +
                             L"\" of this entry !\r\n\r\nSystem message: System error 112.\r\n\r\nQEMU was not "
                             L"started."}));

@@ -369,7 +369,7 @@ TEST_F(VirtualBoxStartTest, AFailedLookupIsAskedAboutOnlyWhenADriveIsThere) {
             L"want to continue (not recommended)...?");
   ASSERT_NE(VmRequest(), nullptr);
   EXPECT_EQ(Current(), original);
-  EXPECT_EQ(room.volume('E').dismounts, 1) << "the volumes were prepared before the question";
+  EXPECT_EQ(disks.volume('E').dismounts, 1) << "the volumes were prepared before the question";
 
   // No drive resolved (and the user went on without it): no question about the VM at all.
   VBoxStartRoom r;

@@ -6,13 +6,7 @@
 #include <iterator>
 
 #include "app/program_data.h"
-#include "fakes/fake_disk_room.h"
-#include "fakes/fake_error_texts.h"
-#include "fakes/fake_file_system.h"
-#include "fakes/fake_fonts.h"
-#include "fakes/fake_locale.h"
-#include "fakes/fake_resources.h"
-#include "fakes/scripted_user.h"
+#include "fakes/fake_machine.h"
 #include "ui/model/options_apply.h"
 #include "ui/model/options_model.h"
 
@@ -323,21 +317,15 @@ TEST(OptionsApplyFiles, TheConfigurationIsSavedAndTheEntriesWhenTheyLostTheirSec
     std::ifstream in(std::string(KELVANE_SOURCE_DIR) + "/" + relative, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
   };
-  fakes::FakeFileSystem files;
-  fakes::ScriptedUser user;
-  fakes::FakeErrorTexts error_texts;
-  fakes::FakeLocale locale;
-  fakes::FakeFonts fonts;
-  fakes::FakeResources resources;
-  fakes::FakeDiskRoom disks;
-  resources.Add(L"Languages", L"ENGLISH", read("src/lang/English.xml"));
-  files.AddDirectory(L"C:\\data");
-  files.AddFile(L"C:\\K\\Languages\\Deutsch.lng", read("Languages/Deutsch.lng"));
+  fakes::FakeMachine m;
+  m.resources.Add(L"Languages", L"ENGLISH", read("src/lang/English.xml"));
+  m.files.AddDirectory(L"C:\\data");
+  m.files.AddFile(L"C:\\K\\Languages\\Deutsch.lng", read("Languages/Deutsch.lng"));
   StartupState state;
   state.entries_file = L"C:\\data\\kelvane.vml";
   state.configuration_file = L"C:\\data\\kelvane.cfg";
   state.languages_folder = L"C:\\K\\Languages";
-  ProgramData data({files, user, error_texts, locale, fonts, resources, disks}, state);
+  ProgramData data(m.DataServices(), state);
   data.settings().ShowSecondDriveOption = true;
   ASSERT_TRUE(data.LoadLanguage(kNoWindow));
   VMentry e;
@@ -362,7 +350,7 @@ TEST(OptionsApplyFiles, TheConfigurationIsSavedAndTheEntriesWhenTheyLostTheirSec
   window.settings = &data.settings();
   window.data = &data;
   const std::vector<LanguageChoice> languages =
-      ListLanguages({files, resources, state.languages_folder});
+      ListLanguages({m.files, m.resources, state.languages_folder});
   ASSERT_EQ(languages.size(), 2u);
   OptionsValues chosen = FillOptions(data.settings(), languages, data.language().DisplayText());
   ASSERT_EQ(languages[static_cast<std::size_t>(chosen.language)].identifier, L"ENGLISH");
@@ -370,7 +358,7 @@ TEST(OptionsApplyFiles, TheConfigurationIsSavedAndTheEntriesWhenTheyLostTheirSec
   chosen.language = 0;
   chosen.wait_time = L"2000";
   const auto replaced = [&](const std::wstring& path) {
-    return std::count_if(files.calls().begin(), files.calls().end(), [&](const std::wstring& call) {
+    return std::count_if(m.files.calls().begin(), m.files.calls().end(), [&](const std::wstring& call) {
       return call.starts_with(L"MoveReplacing ") && call.ends_with(L" " + path);
     });
   };
@@ -380,15 +368,15 @@ TEST(OptionsApplyFiles, TheConfigurationIsSavedAndTheEntriesWhenTheyLostTheirSec
 
   EXPECT_EQ(replaced(state.entries_file), 2);
   EXPECT_EQ(replaced(state.configuration_file), 1);
-  const std::wstring saved_entries = *files.TextContents(state.entries_file);
+  const std::wstring saved_entries = *m.files.TextContents(state.entries_file);
   EXPECT_EQ(saved_entries.find(L"Acme Card"), std::wstring::npos);
   EXPECT_NE(saved_entries.find(L"Acme Flash"), std::wstring::npos);
-  const std::wstring configuration = *files.TextContents(state.configuration_file);
+  const std::wstring configuration = *m.files.TextContents(state.configuration_file);
   EXPECT_NE(configuration.find(L"\r\nCurrLanguageFile=Deutsch.lng\r\n"), std::wstring::npos);
   EXPECT_NE(configuration.find(L"\r\nWaitTimeToFlush=2000\r\n"), std::wstring::npos);
   EXPECT_NE(configuration.find(L"\r\nShowSecondDriveOption=0\r\n"), std::wstring::npos);
   EXPECT_EQ(data.language().GetLangText(LangSection::Main, {"Buttons", "Start"}, "Start"), L"Starten");
-  EXPECT_TRUE(user.boxes().empty());
+  EXPECT_TRUE(m.user.boxes().empty());
 }
 
 }  // namespace

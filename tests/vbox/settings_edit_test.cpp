@@ -48,21 +48,17 @@ struct Vm {
                     CpuVirtualization cpu = CpuVirtualization::Unchanged) {
     entry.EnableCPUVirtualization = cpu;
     ApplyResult result = ApplyDrivesToVm(room.services, room.runner,
-                                         {entry, DriveNumber(1), drives > 1 ? DriveNumber(2) : NoDrive, method,
+                                         {entry, VmNamedBy(entry), DriveNumber(1), drives > 1 ? DriveNumber(2) : NoDrive, method,
                                           cpu != CpuVirtualization::Unchanged, drives > 1});
     lists_before = result.lists_before;
     return result;
   }
   // The removal after the VM, knowing what the last Apply noted.
   RemoveResult Remove(VmUpdateMethod method = VmUpdateMethod::Direct, bool loaded = true) {
-    return RemoveDrivesFromVm(room.services, room.runner, entry, method, loaded, lists_before);
+    return RemoveDrivesFromVm(room.services, room.runner, entry, VmNamedBy(entry), method, loaded, lists_before);
   }
   std::vector<std::uint8_t> Current() const { return *room.files.Contents(path); }
-  std::vector<std::wstring> Boxes() const {
-    std::vector<std::wstring> texts;
-    for (const MessageBoxRequest& box : room.user.boxes()) texts.push_back(box.text);
-    return texts;
-  }
+  std::vector<std::wstring> Boxes() const { return room.user.BoxTexts(); }
   // Every change on disk happened in the VM's folder.
   void ExpectOnlyTheVmFolderChanged() const {
     for (const std::wstring& call : room.ChangingCalls()) {
@@ -563,7 +559,7 @@ TEST(SettingsEdit, HardwareVirtualization) {
   // Without the option the choice is not looked at.
   Vm vm("t.vbox", MachineFile("    <Hardware>\n      <CPU>\n        <HardwareVirtEx enabled=\"false\"/>\n      </CPU>\n" + tail));
   vm.entry.EnableCPUVirtualization = CpuVirtualization::On;
-  ApplyDrivesToVm(vm.room.services, vm.room.runner, {vm.entry, DriveNumber(1), NoDrive, VmUpdateMethod::Direct, false, false});
+  ApplyDrivesToVm(vm.room.services, vm.room.runner, {vm.entry, VmNamedBy(vm.entry), DriveNumber(1), NoDrive, VmUpdateMethod::Direct, false, false});
   EXPECT_NE(AsText(vm.Current()).find("<HardwareVirtEx enabled=\"false\"/>"), std::string::npos);
 }
 

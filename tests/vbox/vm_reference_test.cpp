@@ -187,6 +187,10 @@ TEST(VmReference, ResolveAtStart) {
     }
     if (c.ok) {
       EXPECT_EQ(entry.VMName, c.name);
+      // The road goes on with the VM as a value; the entry names the same one.
+      EXPECT_EQ(result.vm, (ResolvedVm{c.path, c.id}));
+    } else {
+      EXPECT_EQ(result.vm, ResolvedVm{});
     }
   }
 }

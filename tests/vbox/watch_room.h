@@ -55,11 +55,6 @@ struct WatchRoom {
       }
     };
   }
-  std::vector<std::wstring> BoxTexts() const {
-    std::vector<std::wstring> texts;
-    for (const MessageBoxRequest& box : user.boxes()) texts.push_back(box.text);
-    return texts;
-  }
 
   fakes::FakeWindowRoom windows;
   fakes::FakeClock clock;

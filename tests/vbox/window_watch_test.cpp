@@ -166,7 +166,7 @@ TEST(WaitForVmWindowsClosed, AsksForEachVmAndSendsItNothing) {
   r.list.RefreshWindowList(r.windows);
 
   EXPECT_TRUE(WaitForVmWindowsClosed(r.services, r.list));
-  EXPECT_EQ(r.BoxTexts(),
+  EXPECT_EQ(r.user.BoxTexts(),
             (std::vector<std::wstring>{
                 kVBVMDetected,
                 L"Another VirtualBox VM was detected.\r\nIt is highly recommended not to be used in the same "
@@ -189,7 +189,7 @@ TEST(WaitForVmWindowsClosed, AVmClosedTooLateOrNotAtAllStopsTheStart) {
       EXPECT_EQ(r.user.boxes().size(), 1u);
       EXPECT_TRUE(r.clock.sleeps().empty());
     } else {
-      EXPECT_EQ(r.BoxTexts().back(), L"Error: VirtualBox VM not closed !");
+      EXPECT_EQ(r.user.BoxTexts().back(), L"Error: VirtualBox VM not closed !");
       EXPECT_EQ(r.user.boxes().back().icon, MessageIcon::Error);
       EXPECT_EQ(r.clock.sleeps(), Sleeps(20, 100ms));
     }
@@ -206,7 +206,7 @@ TEST(CheckVmNotRunning, OnlyTheOwnVmMattersAndItsEndIsTheSessionEnd) {
   auto last_session_end = std::chrono::system_clock::time_point{};
 
   EXPECT_TRUE(CheckVmNotRunning(r.services, r.list, L"XP", last_session_end));
-  EXPECT_EQ(r.BoxTexts(),
+  EXPECT_EQ(r.user.BoxTexts(),
             std::vector<std::wstring>{
                 L"The VirtualBox VM is already started.\r\nIts configuration cannot be updated.\r\n\r\nPlease "
                 L"close it and click on Continue... (it will take a few sec to fully close)"});
@@ -220,7 +220,7 @@ TEST(CheckVmNotRunning, OnlyTheOwnVmMattersAndItsEndIsTheSessionEnd) {
   const auto before = std::chrono::system_clock::time_point{};
   last_session_end = before;
   EXPECT_FALSE(CheckVmNotRunning(still.services, still.list, L"XP", last_session_end));
-  EXPECT_EQ(still.BoxTexts().back(), L"Error: VirtualBox VM not closed !");
+  EXPECT_EQ(still.user.BoxTexts().back(), L"Error: VirtualBox VM not closed !");
   EXPECT_EQ(last_session_end, before);
 }
 

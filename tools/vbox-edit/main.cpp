@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
 
   if (options->command == "remove") {
     // A separate run: how the lists stood before the apply is not known here.
-    const RemoveResult removed = RemoveDrivesFromVm(services, runner, entry, options->method, true, {});
+    const RemoveResult removed = RemoveDrivesFromVm(services, runner, entry, VmNamedBy(entry), options->method, true, {});
     PrintJobs(removed.jobs);
     std::cout << (removed.ok ? std::string("removed") : Narrow(removed.reason)) << "\n";
     return removed.ok ? 0 : 1;
@@ -228,6 +228,7 @@ int main(int argc, char** argv) {
   entry.FirstDriveName = "Drive 1, " + std::to_string(options->drives[0]) + " bytes";
   entry.EnableCPUVirtualization = options->cpu;
   const ApplyRequest request{entry,
+                             VmNamedBy(entry),
                              DriveNumber(1),
                              options->drives.size() > 1 ? DriveNumber(2) : NoDrive,
                              options->method,

@@ -15,6 +15,8 @@
 namespace kelvane::linux_host {
 namespace {
 
+constexpr FileVersion kFirstWithoutSoundhw{7, 1, 0, 0};
+
 // True when a server accepts a connection on the Unix socket at `path`.
 bool SocketAnswers(const std::string& path) {
   sockaddr_un address{};
@@ -60,6 +62,18 @@ std::wstring LinuxAccelerator(const std::string& dev_root) {
   if (fd < 0) return L"tcg";
   ::close(fd);
   return L"kvm";
+}
+
+QemuLineRules QemuRulesForLinux(const std::optional<FileVersion>& version,
+                                std::wstring audio_backend, std::wstring accelerator) {
+  QemuLineRules rules;
+  rules.format_raw = true;
+  if (!version || FileVersion{version->major, version->minor, 0, 0} >= kFirstWithoutSoundhw) {
+    rules.audio_form = QemuAudioForm::Audio;
+  }
+  rules.audio_backend = std::move(audio_backend);
+  rules.accelerator = std::move(accelerator);
+  return rules;
 }
 
 std::wstring LinuxQemuHost::DrivePath(DriveNumber number) const {

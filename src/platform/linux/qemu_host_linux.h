@@ -1,12 +1,13 @@
 #pragma once
 // The QEMU road's host facts on Linux: drives are device files, the sound goes to the desktop's
 // sound server when one answers, and KVM is used when the user may open it.
+#include <optional>
 #include <string>
 
 #include "platform/environment.h"
 #include "platform/file_version.h"
 #include "platform/linux/disk_linux.h"
-#include "qemu/qemu_host.h"
+#include "platform/qemu_host.h"
 
 namespace kelvane::linux_host {
 
@@ -17,6 +18,12 @@ std::wstring LinuxAudioBackend(const Environment& environment, const std::string
 
 // "kvm" when <dev_root>/kvm can be opened for reading and writing, else "tcg".
 std::wstring LinuxAccelerator(const std::string& dev_root);
+
+// The rules for the version QEMU reports (nothing: it could not be asked), the sound back end
+// the host offers and the accelerator it can use. format=raw always; the -audio form from 7.1
+// on and for a QEMU that did not say, since distributions ship recent ones.
+QemuLineRules QemuRulesForLinux(const std::optional<FileVersion>& version,
+                                std::wstring audio_backend, std::wstring accelerator);
 
 class LinuxQemuHost : public QemuHost {
  public:

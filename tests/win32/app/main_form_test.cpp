@@ -26,7 +26,7 @@ struct Program {
   Win32Services os;
   StartupState state;
   ProgramData data{os.data, state};
-  MainForm form{::GetModuleHandleW(nullptr), os.startup, data, os.boxes};
+  MainForm form{::GetModuleHandleW(nullptr), os, data, os.boxes};
 
   Program() {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};

@@ -1,5 +1,6 @@
 #include "process_helpers.h"
 
+#include <gtest/gtest.h>
 #include <shlobj.h>
 
 #include <fstream>
@@ -95,6 +96,15 @@ FILETIME LastWrite(const std::wstring& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
   return data.ftLastWriteTime;
+}
+
+void WriteUtf16File(const std::wstring& path, const std::wstring& text) {
+  const std::wstring content = L"\xFEFF" + text;
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  ::WriteFile(file, content.data(), static_cast<DWORD>(content.size() * 2), &written, nullptr);
+  ::CloseHandle(file);
 }
 
 }  // namespace kelvane::testkit

@@ -37,6 +37,9 @@ std::wstring DataFolderOf(const std::wstring& exe_name);
 
 bool PathExists(const std::wstring& path);
 
+// Writes `text` as a UTF-16LE file with its byte-order mark, as the program's data files are.
+void WriteUtf16File(const std::wstring& path, const std::wstring& text);
+
 // The file's bytes (empty when it cannot be read) and its last-write time.
 std::string FileBytes(const std::wstring& path);
 FILETIME LastWrite(const std::wstring& path);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/process_viewer.h"
+#include "desktop/process_viewer.h"
 #include "platform/win32/top_level_windows_win32.h"
 #include "process_helpers.h"
 

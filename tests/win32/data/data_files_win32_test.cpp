@@ -113,7 +113,7 @@ struct Program {
   Win32Services os;
   StartupState state;
   ProgramData data{os.data, state};
-  MainForm form{::GetModuleHandleW(nullptr), os.startup, data, os.boxes};
+  MainForm form{::GetModuleHandleW(nullptr), os, data, os.boxes};
   // The keys go through the window's accelerator table, as in the program's message loop.
   testkit::MessageFilter keys{[this](MSG& msg) { return form.TranslateKeys(msg); }};
 

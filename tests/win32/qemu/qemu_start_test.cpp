@@ -16,6 +16,7 @@ namespace kelvane {
 namespace {
 
 using testkit::ChildProcess;
+using testkit::WriteUtf16File;
 
 constexpr DWORD kTimeout = 20000;
 
@@ -65,15 +66,6 @@ std::wstring ClipboardText(UINT format) {
   }
   ::CloseClipboard();
   return text;
-}
-
-void WriteUtf16File(const std::wstring& path, const std::wstring& text) {
-  const std::wstring content = L"\xFEFF" + text;
-  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  DWORD written = 0;
-  ::WriteFile(file, content.data(), static_cast<DWORD>(content.size() * 2), &written, nullptr);
-  ::CloseHandle(file);
 }
 
 // A program of its own with one QEMU entry, whose QemuPath names a stand-in copied into a

@@ -10,6 +10,7 @@
 namespace kelvane {
 namespace {
 
+using testing_ui::ImageOf;
 using testing_ui::TenEntries;
 using testing_ui::UiProgram;
 
@@ -23,15 +24,6 @@ int SelectedRow(HWND list) { return ListView_GetNextItem(list, -1, LVNI_SELECTED
 
 void SelectRow(HWND list, int row) {
   ListView_SetItemState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-}
-
-int ImageOf(HWND list, int row, int column) {
-  LVITEMW item{};
-  item.mask = LVIF_IMAGE;
-  item.iItem = row;
-  item.iSubItem = column;
-  ListView_GetItem(list, &item);
-  return item.iImage;
 }
 
 TEST(MainWindow, ShowsTheEntriesWithNumbersImagesAndAScreenshot) {

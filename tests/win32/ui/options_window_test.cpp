@@ -21,18 +21,10 @@
 namespace kelvane {
 namespace {
 
+using testing_ui::ImageOf;
 using testing_ui::UiProgram;
 
 constexpr char kStick[] = "Acme Flash, 14.9 GB";
-
-int ImageOf(HWND list, int row, int column) {
-  LVITEMW item{};
-  item.mask = LVIF_IMAGE;
-  item.iItem = row;
-  item.iSubItem = column;
-  ListView_GetItem(list, &item);
-  return item.iImage;
-}
 
 std::wstring TextOf(HWND w) {
   wchar_t buf[512] = {};

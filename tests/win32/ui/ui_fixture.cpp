@@ -80,4 +80,13 @@ EntryList UiProgram::SavedEntries() {
   return reader.entries();
 }
 
+int ImageOf(HWND list, int row, int column) {
+  LVITEMW item{};
+  item.mask = LVIF_IMAGE;
+  item.iItem = row;
+  item.iSubItem = column;
+  ListView_GetItem(list, &item);
+  return item.iImage;
+}
+
 }  // namespace kelvane::testing_ui

@@ -16,6 +16,9 @@ namespace kelvane::testing_ui {
 // Ten entries: both types, drives present, absent and none.
 EntryList TenEntries();
 
+// The image of a list view's cell (row, column).
+int ImageOf(HWND list, int row, int column);
+
 // The real file system, noting every file created for writing (a save's first step).
 struct RecordedFiles : win32::Win32FileSystem {
   std::vector<std::wstring> created;
@@ -34,7 +37,7 @@ struct UiProgram {
   StartupState state;
   std::wstring folder;
   ProgramData data{services, state};
-  MainForm form{::GetModuleHandleW(nullptr), os.startup, data, os.boxes};
+  MainForm form{::GetModuleHandleW(nullptr), os, data, os.boxes};
   // The keys go through the window's own translation, as in the program's message loop.
   testkit::MessageFilter keys{[this](MSG& msg) { return form.TranslateKeys(msg); }};
 

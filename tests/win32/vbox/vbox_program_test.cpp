@@ -33,15 +33,6 @@ bool WaitUntilVisible(HWND window) {
   return false;
 }
 
-void WriteUtf16File(const std::wstring& path, const std::wstring& text) {
-  const std::wstring content = L"\xFEFF" + text;
-  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  DWORD written = 0;
-  ::WriteFile(file, content.data(), static_cast<DWORD>(content.size() * 2), &written, nullptr);
-  ::CloseHandle(file);
-}
-
 // Presses a dialog's button by its identifier and waits until the dialog has gone.
 void Press(HWND dialog, int button) {
   ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
@@ -58,9 +49,9 @@ TEST(VBoxProgramStart, InformsOnceStartsTheVmAndComesBack) {
   const std::wstring data = testkit::DataFolderOf(stem + L".exe");
   const std::wstring log = data + L"\\standins.log";
   ::CreateDirectoryW(data.c_str(), nullptr);
-  WriteUtf16File(data + L"\\" + stem + L".cfg",
+  testkit::WriteUtf16File(data + L"\\" + stem + L".cfg",
                  L"VirtualBoxPath=" + folder + L"VirtualBox.exe\r\nLastSelected=0\r\n");
-  WriteUtf16File(data + L"\\" + stem + L".vml",
+  testkit::WriteUtf16File(data + L"\\" + stem + L".vml",
                  L"[Lab]\r\nType=VirtualBox\r\nModeToLoadVM=ExeParameters\r\nExeParams=--startvm \"Boot Lab\"\r\n"
                  L"VMID=\r\nVMName=\r\nPathToVM=\r\nFirstDriveName=Absent Stick, 14.9 GB\r\nSecondDriveName=\r\n"
                  L"Run=Normal\r\nPriority=Normal\r\n");

@@ -23,7 +23,9 @@
 #include "platform/win32/file_version_win32.h"
 #include "platform/win32/guid_win32.h"
 #include "platform/win32/locale_win32.h"
+#include "platform/win32/partition_mounts_win32.h"
 #include "platform/win32/processes_win32.h"
+#include "platform/win32/qemu_host_win32.h"
 #include "platform/win32/top_level_windows_win32.h"
 #include "start/start_frame.h"
 #include "ui/fault_report.h"
@@ -255,14 +257,14 @@ class VBoxStartTest : public ::testing::Test {
     BuildDriveNameIndex(index, entries, false);
     FaultReport faults(user, language);
     ProgressForm progress(::GetModuleHandleW(nullptr), language, desktop, faults);
-    StartServices os{disks,   user,      error_texts, locale,   files,   clock, file_versions,
-                     processes, clipboard, cdroms,     progress, windows, info,  guids};
+    StartServices os{disks,     user,     error_texts, locale, files,     clock,
+                     processes, progress, clipboard,   cdroms, qemu_host, partition_mounts};
     std::uint32_t last_system_error = 0;
     bool device_change_noted = false;
     const std::wstring ok = L"OK";
-    StartData data{entries,       index,    settings, language, DriveNumber(0), last_system_error,
-                   device_change_noted, global, versions_found, last_session_end, ok, kNoWindow, {}};
-    RunStartFrame(os, data, window, 0);
+    VirtualBoxRoad virtualbox{windows, info, guids, global, versions_found, last_session_end, ok, kNoWindow};
+    StartData data{entries, index, settings, language, DriveNumber(0), last_system_error, device_change_noted, {}};
+    RunStartFrame(os, data, virtualbox, window, 0);
     EXPECT_TRUE(window.shown);
     EXPECT_EQ(disks.open_handles(), 0);
   }
@@ -307,6 +309,8 @@ class VBoxStartTest : public ::testing::Test {
   win32::Win32TopLevelWindows windows;
   win32::Win32GuidGenerator guids;
   win32::Win32Desktop desktop;
+  win32::Win32QemuHost qemu_host{file_versions};
+  win32::Win32PartitionMounts partition_mounts;
   Language language;
   Settings settings;
   VMentry entry;

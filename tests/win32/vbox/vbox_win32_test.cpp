@@ -65,10 +65,10 @@ class Win32SettingsEdit : public ::testing::Test {
   }
 
   ApplyResult Apply() {
-    return ApplyDrivesToVm(services, runner, {entry, DriveNumber(1), NoDrive, VmUpdateMethod::Direct, false, false});
+    return ApplyDrivesToVm(services, runner, {entry, VmNamedBy(entry), DriveNumber(1), NoDrive, VmUpdateMethod::Direct, false, false});
   }
   RemoveResult Remove(const ApplyResult& applied) {
-    return RemoveDrivesFromVm(services, runner, entry, VmUpdateMethod::Direct, true, applied.lists_before);
+    return RemoveDrivesFromVm(services, runner, entry, VmNamedBy(entry), VmUpdateMethod::Direct, true, applied.lists_before);
   }
   std::vector<std::uint8_t> Bytes(const std::wstring& file) { return files.ReadFile(file, 1 << 20).bytes; }
   bool ReadOnly(const std::wstring& file) {

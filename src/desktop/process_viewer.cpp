@@ -1,4 +1,4 @@
-#include "app/process_viewer.h"
+#include "desktop/process_viewer.h"
 
 #include <cmath>
 #include <cwctype>

@@ -1,0 +1,52 @@
+#pragma once
+// What the QEMU road asks of the host about the QEMU it starts: how a drive is named on the
+// command line, which forms of the line that QEMU accepts, where its UEFI firmware lies and how
+// it reads a path of the core. Windows answers from \\.\PhysicalDrive<n> and the executable's
+// version resource (win32/qemu_host_win32.h), Linux from its device files and `--version`
+// (linux/qemu_host_linux.h); the road never asks which system it runs on.
+#include <string>
+
+#include "platform/disk.h"
+
+namespace kelvane {
+
+// How the sound card is asked for.
+enum class QemuAudioForm {
+  Soundhw,  // " -soundhw <card>": QEMU before 7.1 (7.1 removed the option)
+  Audio,    // " -audio <back end>,model=<card>"; the PC speaker through -audiodev and -machine
+};
+
+// What the QEMU being started accepts.
+struct QemuLineRules {
+  // ",format=raw" after each physical drive's options. Without it QEMU guesses the format and
+  // then refuses writes to block 0, so a guest could not write its own boot sector.
+  bool format_raw = false;
+  QemuAudioForm audio_form = QemuAudioForm::Soundhw;
+  std::wstring audio_backend = L"dsound";  // the -audio form's back end
+  // " -accel <name>" after the sound option; empty adds nothing (QEMU's own choice).
+  std::wstring accelerator = {};
+};
+
+// The UEFI firmware as QEMU's installation (or the host) has it: the code and the template of
+// a variable store.
+struct UefiFirmwareFiles {
+  std::wstring code;
+  std::wstring vars_template;
+};
+
+class QemuHost {
+ public:
+  virtual ~QemuHost() = default;
+  // The file= value for drive `number`. For NoDrive (a missing drive the user chose to go on
+  // without) a value that QEMU refuses, so that the failure is reported.
+  virtual std::wstring DrivePath(DriveNumber number) const = 0;
+  // The forms of the line for the QEMU at `qemu_path`.
+  virtual QemuLineRules LineRules(const std::wstring& qemu_path) const = 0;
+  // The UEFI firmware for the QEMU at `qemu_path`, also when none is installed (the files
+  // then named are the ones reported missing).
+  virtual UefiFirmwareFiles UefiFiles(const std::wstring& qemu_path) const = 0;
+  // A path of the core (folders joined by "\") as QEMU on this host reads it.
+  virtual std::wstring HostPath(const std::wstring& path) const = 0;
+};
+
+}  // namespace kelvane

@@ -1,0 +1,34 @@
+#pragma once
+// Launching an entry's hypervisor and waiting for it, the same for both roads: the line's
+// length checked, the process created, a failure told, the end waited for.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "start/start_context.h"
+
+namespace kelvane {
+
+// How a road tells that its hypervisor was not started; both are shown as errors (OK only).
+struct LaunchTexts {
+  // The line is longer than Windows accepts: formatted with its length and the limit.
+  std::function<std::wstring(long long length, long long limit)> line_too_long;
+  // The process could not be created: formatted with the system's text of the error.
+  std::function<std::wstring(const std::wstring& system_message)> not_started;
+};
+
+struct HypervisorRun {
+  bool ran = false;                        // the process was created and has ended
+  std::optional<std::uint32_t> exit_code;  // as the ended process gave it; nothing when it could not be read
+};
+
+// Starts the entry's hypervisor with `line` in `working_folder` (empty: the program's current
+// folder) and waits without a time limit for it to end, blocking: no window message is handled
+// meanwhile. A line longer than Windows accepts is told rather than cut, which would start the
+// hypervisor with options missing; a process that could not be created is told with its error,
+// which LastSystemError takes. The process's handles are closed before it returns.
+HypervisorRun LaunchAndWait(StartContext& start, const std::wstring& line,
+                            const std::wstring& working_folder, const LaunchTexts& texts);
+
+}  // namespace kelvane
