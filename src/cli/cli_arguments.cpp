@@ -7,12 +7,13 @@
 namespace kelvane::cli {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Command>, 5> kCommands = {{
+constexpr std::array<std::pair<std::string_view, Command>, 6> kCommands = {{
     {"list", Command::List},
     {"drives", Command::Drives},
     {"add-qemu", Command::AddQemu},
     {"remove", Command::Remove},
     {"start", Command::Start},
+    {"log", Command::Log},
 }};
 
 // An option and the commands that take it.
@@ -53,6 +54,7 @@ unsigned Bit(Command command) {
     case Command::AddQemu: return kAdd;
     case Command::Remove: return kRemove;
     case Command::Start: return kStart;
+    case Command::Log:
     case Command::None: return 0;
   }
   return 0;
@@ -87,7 +89,7 @@ void Apply(CliArguments& a, std::string_view name, std::string value) {
 }
 
 std::size_t OperandCount(Command command) {
-  return command == Command::List || command == Command::Drives ? 0 : 1;
+  return command == Command::List || command == Command::Drives || command == Command::Log ? 0 : 1;
 }
 
 ParsedArguments Error(std::string text) { return {std::nullopt, std::move(text)}; }
@@ -180,8 +182,13 @@ std::string HelpText(Command command) {
              "  add-qemu   adds a QEMU entry\n"
              "  remove     removes an entry\n"
              "  start      starts an entry's virtual machine\n"
+             "  log        prints the log of the last start\n"
              "\n"
              "\"kelvane COMMAND --help\" tells more about a command.\n"
+             "\n"
+             "Each start keeps a log in $XDG_STATE_HOME/kelvane/Logs (~/.local/state/kelvane/Logs,\n"
+             "the newest 20), and a journal beside it while it runs: a start that was interrupted\n"
+             "is cleaned up when kelvane runs next (its partitions mounted back).\n"
              "\n"
              "Exit codes: 0 done (for start: the virtual machine ran and QEMU ended with 0),\n"
              "1 stopped at a question or failed, 2 bad usage.\n";
@@ -233,13 +240,21 @@ std::string HelpText(Command command) {
              "finds its drive, unmounts the drive's mounted partitions, runs QEMU and waits for\n"
              "it, and mounts the partitions back. QEMU is qemu-system-x86_64 from PATH unless\n"
              "QemuPath in kelvane.cfg names an existing file. Questions are asked on the\n"
-             "terminal; the answer is No unless you type y.\n"
+             "terminal; the answer is No unless you type y. QEMU's standard error goes to the\n"
+             "terminal and into the start's log (see \"kelvane log\").\n"
              "\n"
              "Options:\n"
              "  --yes              answer Yes to every question\n";
       text += kLanguage;
       return text + std::string(kTesting) +
              "  --firmware-dir DIR UEFI firmware (OVMF_*.fd) from DIR instead of /usr/share/OVMF\n";
+    case Command::Log:
+      return "Usage: kelvane log\n"
+             "\n"
+             "Prints the log of the last start: the drives and partitions, the questions and\n"
+             "answers, QEMU's command line, what QEMU wrote to its standard error, its exit code\n"
+             "and running time, and the clean-up. The logs lie in $XDG_STATE_HOME/kelvane/Logs\n"
+             "(~/.local/state/kelvane/Logs).\n";
   }
   return text;
 }

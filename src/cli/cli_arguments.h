@@ -9,7 +9,7 @@
 
 namespace kelvane::cli {
 
-enum class Command { None, List, Drives, AddQemu, Remove, Start };
+enum class Command { None, List, Drives, AddQemu, Remove, Start, Log };
 
 struct CliArguments {
   Command command = Command::None;

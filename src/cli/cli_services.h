@@ -56,6 +56,10 @@ class EchoingProcesses : public Processes {
  public:
   EchoingProcesses(Processes& processes, std::FILE* out) : processes_(processes), out_(out) {}
   ProcessStartResult Create(const ProcessRequest& request) override;
+  ProcessStamp Self() const override { return processes_.Self(); }
+  std::optional<std::uint64_t> RunningSince(std::uint32_t id) const override {
+    return processes_.RunningSince(id);
+  }
   // The exit code of the last process once it was asked; nothing before.
   std::optional<std::uint32_t> exit_code() const { return exit_code_; }
 

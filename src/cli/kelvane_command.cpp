@@ -31,6 +31,8 @@
 #include "qemu/qemu_command_line.h"
 #include "qemu/qemu_default_split.h"
 #include "qemu/uefi_firmware.h"
+#include "start/finish_start.h"
+#include "start/start_log.h"
 #include "store/configuration_file.h"
 #include "store/drive_name_index.h"
 #include "store/entries_file.h"
@@ -64,7 +66,8 @@ struct Program : CommandServices {
   EntryList entries;
   DriveNameIndex index;
   std::uint32_t last_system_error = 0;
-  std::string folder;  // $XDG_CONFIG_HOME/kelvane
+  std::string folder;        // $XDG_CONFIG_HOME/kelvane
+  std::string state_folder;  // $XDG_STATE_HOME/kelvane: the Start journals and logs
   StoreServices store{files, boxes, error_texts, locale, language};
   EntriesFile entries_file{store};
 
@@ -83,14 +86,25 @@ struct Program : CommandServices {
   }
 };
 
-// $XDG_CONFIG_HOME/kelvane, or ~/.config/kelvane; an XDG_CONFIG_HOME that is not absolute is
-// ignored, as the XDG rules say.
-std::optional<std::string> DataFolder(const Environment& environment) {
-  const std::string config = ToUtf8(environment.Get(L"XDG_CONFIG_HOME"));
-  if (!config.empty() && config[0] == '/') return config + "/kelvane";
+// $<variable>/kelvane, or ~/<fallback>/kelvane; a variable that is not absolute is ignored, as
+// the XDG rules say.
+std::optional<std::string> XdgFolder(const Environment& environment, const wchar_t* variable,
+                                     const char* fallback) {
+  const std::string base = ToUtf8(environment.Get(variable));
+  if (!base.empty() && base[0] == '/') return base + "/kelvane";
   const std::string home = ToUtf8(environment.Get(L"HOME"));
   if (home.empty()) return std::nullopt;
-  return home + "/.config/kelvane";
+  return home + fallback + "/kelvane";
+}
+
+// The entries and the configuration.
+std::optional<std::string> DataFolder(const Environment& environment) {
+  return XdgFolder(environment, L"XDG_CONFIG_HOME", "/.config");
+}
+
+// The Start journals and logs.
+std::optional<std::string> StateFolder(const Environment& environment) {
+  return XdgFolder(environment, L"XDG_STATE_HOME", "/.local/state");
 }
 
 // The configured language when its document is beside the program, English otherwise (the
@@ -343,6 +357,36 @@ std::wstring QemuExecutable(const Program& p) {
   return FromUtf8(kQemuProgram);
 }
 
+StartData StartDataOf(Program& p, bool& device_change_noted) {
+  return {p.entries,           p.index,           p.settings,          p.language,   p.disks.SystemDrive(),
+          p.last_system_error, device_change_noted, p.DataFolder(), FromUtf8(p.state_folder)};
+}
+
+// A Start that was interrupted (the command killed, a power cut) is cleaned up first.
+void FinishLeftStarts(Program& p) {
+  bool device_change_noted = false;
+  StartData data = StartDataOf(p, device_change_noted);
+  kelvane::FinishInterruptedStarts(p.start, data, nullptr);
+}
+
+// Prints the newest Start log as it is.
+int Log(const Streams& streams, const std::string& state_folder) {
+  const std::string logs = state_folder + "/Logs";
+  linux_host::LinuxFileSystem files;
+  const std::vector<std::wstring> names = StartLogs(files, FromUtf8(logs));
+  if (names.empty()) {
+    std::fprintf(streams.err, "kelvane: no start has been logged yet (%s)\n", logs.c_str());
+    return kExitFailed;
+  }
+  const FileReadResult read = files.ReadFile(FromUtf8(logs + "/") + names.back(), std::size_t{64} << 20);
+  if (!read.ok()) {
+    std::fprintf(streams.err, "kelvane: cannot read %s/%s\n", logs.c_str(), ToUtf8(names.back()).c_str());
+    return kExitFailed;
+  }
+  std::fwrite(read.bytes.data(), 1, read.bytes.size(), streams.out);
+  return kExitDone;
+}
+
 int Start(Program& p) {
   const std::optional<std::size_t> row = FindEntry(p, p.args.operands[0]);
   if (!row) {
@@ -356,8 +400,10 @@ int Start(Program& p) {
   p.settings.QemuPath = QemuExecutable(p);
 
   bool device_change_noted = false;
-  StartData data{p.entries,           p.index,           p.settings,          p.language,
-                 p.disks.SystemDrive(), p.last_system_error, device_change_noted, p.DataFolder()};
+  StartData data = StartDataOf(p, device_change_noted);
+  // The journal and the log go there; the core makes only the last folder of a path.
+  std::error_code error;
+  if (!p.state_folder.empty()) fs::create_directories(p.state_folder, error);
   NoStartWindow window;
   const DeferredInterrupts interrupts;
   RunStartFrame(p.start, data, window, static_cast<int>(*row));
@@ -401,6 +447,14 @@ int RunKelvane(const std::vector<std::string>& args, const Streams& streams,
     std::fprintf(streams.err, "kelvane: no language document \"%s\"\n", a.language_file->c_str());
     return kExitUsage;
   }
+  const std::optional<std::string> state_folder = StateFolder(environment);
+  if (a.command == Command::Log) {
+    if (!state_folder) {
+      std::fprintf(streams.err, "kelvane: neither XDG_STATE_HOME nor HOME is set: no place for the logs\n");
+      return kExitFailed;
+    }
+    return Log(streams, *state_folder);
+  }
   Program p(a, streams, environment);
   const std::optional<std::string> folder = DataFolder(environment);
   if (!folder) {
@@ -408,14 +462,19 @@ int RunKelvane(const std::vector<std::string>& args, const Streams& streams,
     return kExitFailed;
   }
   p.folder = *folder;
+  p.state_folder = state_folder.value_or(std::string());
   if (!LoadData(p, program_folder)) return kExitFailed;
-  if (a.command != Command::Remove && !HostTablesReadable(p)) return kExitFailed;
+  if (a.command != Command::Remove) {
+    if (!HostTablesReadable(p)) return kExitFailed;
+    FinishLeftStarts(p);
+  }
   switch (a.command) {
     case Command::List: return List(p);
     case Command::Drives: return Drives(p);
     case Command::AddQemu: return AddQemu(p);
     case Command::Remove: return Remove(p);
     case Command::Start: return Start(p);
+    case Command::Log:
     case Command::None: break;
   }
   return kExitUsage;

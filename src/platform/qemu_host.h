@@ -6,7 +6,10 @@
 // (linux/qemu_host_linux.h); the road never asks which system it runs on.
 #include <string>
 
+#include <optional>
+
 #include "platform/disk.h"
+#include "platform/file_version.h"
 
 namespace kelvane {
 
@@ -25,6 +28,8 @@ struct QemuLineRules {
   std::wstring audio_backend = L"dsound";  // the -audio form's back end
   // " -accel <name>" after the sound option; empty adds nothing (QEMU's own choice).
   std::wstring accelerator = {};
+  // The version the rules follow (for the Start's log); nothing when it could not be read.
+  std::optional<FileVersion> version = {};
 };
 
 // The UEFI firmware as QEMU's installation (or the host) has it: the code and the template of

@@ -13,16 +13,23 @@ HypervisorRun LaunchAndWait(StartContext& start, const std::wstring& line,
          {static_cast<long long>(line.size()), static_cast<long long>(kMaxCommandLineLength)}, kNoWindow);
     return {};
   }
-  ProcessStartResult started =
-      start.os.processes.Create(HypervisorProcessRequest(start.entry, line, working_folder));
+  StartRecord& record = start.record;
+  ProcessRequest request = HypervisorProcessRequest(start.entry, line, working_folder);
+  // QEMU says why it stopped on its standard error; VirtualBox shows it in its own windows.
+  if (start.entry.Type == VMType::Qemu) request.error_output = record.BeginCapture();
+  ProcessStartResult started = start.os.processes.Create(request);
   if (started.error != 0) {
+    record.EndCapture({});
     start.data.last_system_error = started.error;
     Tell(start.os.boxes, start.data.language, texts.not_started, {start.os.error_texts.Text(started.error)},
          kNoWindow);
     return {};
   }
+  const std::uint32_t id = started.process->Id();
+  record.HypervisorStarted({id, start.os.processes.RunningSince(id).value_or(0)});
   started.process->Wait(kWaitForever);
-  HypervisorRun run{true, started.process->ExitCode()};
+  HypervisorRun run{true, std::nullopt, record.EndCapture(L"What it wrote to its standard error:")};
+  run.exit_code = started.process->ExitCode();
   started.process.reset();
   return run;
 }

@@ -19,13 +19,15 @@ struct LaunchTexts {
 struct HypervisorRun {
   bool ran = false;                        // the process was created and has ended
   std::optional<std::uint32_t> exit_code;  // as the ended process gave it; nothing when it could not be read
+  std::string error_output;                // what QEMU wrote to its standard error, as bytes
 };
 
 // Starts the entry's hypervisor with `line` in `working_folder` (empty: the program's current
 // folder) and waits without a time limit for it to end, blocking: no window message is handled
 // meanwhile. A line longer than Windows accepts is told rather than cut, which would start the
 // hypervisor with options missing; a process that could not be created is told with its error,
-// which LastSystemError takes. The process's handles are closed before it returns.
+// which LastSystemError takes. The process's handles are closed before it returns. The journal
+// learns the process as soon as it runs; QEMU's standard error goes into the Start's log.
 HypervisorRun LaunchAndWait(StartContext& start, const std::wstring& line,
                             const std::wstring& working_folder, const LaunchTexts& texts);
 

@@ -44,6 +44,7 @@ class OptionsForm {
     Internet& internet;
     FaultReport& faults;
     const Locale& locale;  // the list font's name is kept in the system code page
+    std::wstring logs_folder;  // the Start logs' folder, which the Logs button opens
   };
 
   OptionsForm(const Services& services, std::vector<LanguageChoice> languages, OptionsValues values);
@@ -76,6 +77,7 @@ class OptionsForm {
   // "Choose font": the font dialog with the current font.
   void PickFont();
   void Browse(OptionsControl edit);
+  void OpenLogs();
   void OnDrop(HWND edit, HDROP drop);
   void Warn(const MessageBoxRequest& box);
   void FocusField(HWND field);

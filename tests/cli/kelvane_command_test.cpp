@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "cli/run_program.h"
 #include "fakes/fake_locale.h"
@@ -51,6 +52,7 @@ class KelvaneCommandTest : public ::testing::Test {
     }
     if (!args.empty() && args[0] == "start") args.insert(args.begin() + 1, {"--firmware-dir", Firmware()});
     environment.emplace("XDG_CONFIG_HOME", config);
+    environment.emplace("XDG_STATE_HOME", State());
     environment.emplace("XDG_RUNTIME_DIR", tree.root() + "/run");
     environment.emplace("PULSE_SERVER", std::nullopt);
     return RunProgram(KELVANE_BINARY, args, environment, input, std::chrono::seconds(60), signal);
@@ -60,17 +62,23 @@ class KelvaneCommandTest : public ::testing::Test {
     return command == "list" || command == "drives" || command == "add-qemu" || command == "start";
   }
 
+  // Where the command keeps its Start logs and journals.
+  std::string State() const { return tree.root() + "/state"; }
+
   // The distribution's UEFI firmware folder of the tree (empty unless a test fills it).
   std::string Firmware() const { return tree.root() + "/ovmf"; }
 
   std::string EntriesBytes() const { return ReadWholeFile(config + "/kelvane/kelvane.vml"); }
 
-  // A stand-in QEMU: writes its arguments, one a line, waits FAKE_QEMU_SLEEP seconds and exits
-  // with FAKE_QEMU_EXIT.
+  // A stand-in QEMU: waits until a journal in FAKE_QEMU_JOURNALS names it, writes its arguments, one a line, and FAKE_QEMU_SAYS to its standard error,
+  // waits FAKE_QEMU_SLEEP seconds, makes the file FAKE_QEMU_DONE and exits with FAKE_QEMU_EXIT.
   std::string StandInQemu() {
     const std::string path = tree.root() + "/bin/qemu-stand-in";
-    WriteWholeFile(path, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$FAKE_QEMU_LOG\"\n"
-                         "sleep ${FAKE_QEMU_SLEEP:-0}\nexit ${FAKE_QEMU_EXIT:-0}\n");
+    WriteWholeFile(path, "#!/bin/sh\n[ -n \"$FAKE_QEMU_JOURNALS\" ] && until grep -qa 'H.y.p.e.r.v.i.s.o.r' "
+                         "\"$FAKE_QEMU_JOURNALS\"/*.journal 2>/dev/null; do sleep 0.05; done\nfor a in \"$@\"; do echo \"$a\"; done > \"$FAKE_QEMU_LOG\"\n"
+                         "[ -n \"$FAKE_QEMU_SAYS\" ] && echo \"$FAKE_QEMU_SAYS\" >&2\n"
+                         "sleep ${FAKE_QEMU_SLEEP:-0}\n[ -n \"$FAKE_QEMU_DONE\" ] && : > \"$FAKE_QEMU_DONE\"\n"
+                         "exit ${FAKE_QEMU_EXIT:-0}\n");
     fs::permissions(path, fs::perms::owner_all);
     WriteWholeFile(config + "/kelvane/kelvane.cfg", Utf16File("QemuPath=" + path + "\r\nWaitTimeToFlush=0"));
     return path;
@@ -325,6 +333,71 @@ TEST_F(KelvaneCommandTest, ASignalWhileQemuRunsLeavesTheCleanUpToRun) {
   const ProgramRun run = Kelvane({"start", "Stick"}, "", {{"FAKE_QEMU_LOG", log}, {"FAKE_QEMU_SLEEP", "1"}},
                                  SignalWhen{log, SIGTERM});
   EXPECT_EQ(run.exit_code, 0) << run.err;
+}
+
+// Each Start keeps a log under $XDG_STATE_HOME/kelvane, which "kelvane log" prints: QEMU's own
+// words are in it (and on the terminal), and its last lines come with the failure message.
+TEST_F(KelvaneCommandTest, TheLastStartsLogIsPrintedWithQemusOwnWords) {
+  StandInQemu();
+  ASSERT_EQ(Kelvane({"add-qemu", "Stick", "--drive", kStick, "--audio", "none"}).exit_code, 0);
+  ProgramRun run = Kelvane({"log"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "kelvane: no start has been logged yet (" + State() + "/kelvane/Logs)\n");
+
+  const std::string log = tree.root() + "/qemu.log";
+  run = Kelvane({"start", "Stick"}, "",
+                {{"FAKE_QEMU_LOG", log}, {"FAKE_QEMU_EXIT", "1"}, {"FAKE_QEMU_SAYS", "qemu: could not open disk"}});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_THAT(run.err, HasSubstr("qemu: could not open disk\n"));
+  EXPECT_THAT(run.err, HasSubstr("Warning: QEMU returned error !"));
+  const std::vector<fs::path> logs{fs::directory_iterator(State() + "/kelvane/Logs"), fs::directory_iterator()};
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_THAT(run.err, HasSubstr(logs[0].string()));
+
+  run = Kelvane({"log"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, ReadWholeFile(logs[0].string()));
+  EXPECT_THAT(run.out, HasSubstr("Stick"));
+  EXPECT_THAT(run.out, HasSubstr("qemu: could not open disk"));
+}
+
+// The command killed while QEMU runs leaves its journal; while that QEMU runs, the next command
+// says so and keeps it; once QEMU has ended, the next command finishes that Start.
+TEST_F(KelvaneCommandTest, AStartKilledWhileQemuRunsIsFinishedByTheNextCommand) {
+  StandInQemu();
+  ASSERT_EQ(Kelvane({"add-qemu", "Stick", "--drive", kStick, "--audio", "none"}).exit_code, 0);
+  const std::string log = tree.root() + "/qemu.log";
+  const std::string done = tree.root() + "/qemu.done";
+  const ProgramRun killed = Kelvane({"start", "Stick"}, "",
+                                    {{"FAKE_QEMU_LOG", log},
+                                     {"FAKE_QEMU_SLEEP", "1"},
+                                     {"FAKE_QEMU_DONE", done},
+                                     {"FAKE_QEMU_JOURNALS", State() + "/kelvane"}},
+                                    SignalWhen{log, SIGKILL});
+  EXPECT_EQ(killed.exit_code, 128 + SIGKILL);
+  const auto journals = [this] {
+    std::vector<fs::path> found;
+    for (const auto& file : fs::directory_iterator(State() + "/kelvane")) {
+      if (file.path().extension() == ".journal") found.push_back(file.path());
+    }
+    return found;
+  };
+  ASSERT_EQ(journals().size(), 1u);
+
+  ProgramRun run = Kelvane({"list"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_THAT(run.err, HasSubstr("was interrupted, but its VM still runs"));
+  EXPECT_EQ(journals().size(), 1u);
+
+  for (int waited = 0; waited < 100 && !fs::exists(done); ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(fs::exists(done));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the stand-in's exit after its last line
+  run = Kelvane({"list"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_THAT(run.err, Not(HasSubstr("still runs")));
+  EXPECT_TRUE(journals().empty());
 }
 
 TEST_F(KelvaneCommandTest, QuestionsAreAskedOnTheTerminalInTheChosenLanguage) {

@@ -79,6 +79,7 @@ TEST(QemuBoot, AnImagePresentedAsAUsbStickBootsInTheRealQemu) {
                                          "--mountinfo", paths.mountinfo};
   const std::map<std::string, std::optional<std::string>> environment = {
       {"XDG_CONFIG_HOME", tree.root() + "/config"},
+      {"XDG_STATE_HOME", tree.root() + "/state"},
       {"XDG_RUNTIME_DIR", tree.root() + "/run"},
       {"PULSE_SERVER", std::nullopt}};
 

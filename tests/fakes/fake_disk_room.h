@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/process_life.h"
 #include "platform/disk.h"
 #include "platform/disk_ioctl.h"
 
@@ -101,6 +102,9 @@ class FakeDiskRoom : public DiskService {
   DiskOpenResult OpenVolume(char letter, DiskAccess access) override;
   DriveType RootDriveType(char letter) override;
   std::uint32_t SetErrorMode(std::uint32_t mode) override;
+
+  // A killed program reaches no drive (see process_life.h).
+  const ProcessLife* life = nullptr;
 
  private:
   friend class FakeDiskDevice;

@@ -223,7 +223,7 @@ TEST_F(StartFrameTest, AQemuThatCannotBeStartedIsReportedWithTheSystemText) {
   Start();
   ASSERT_EQ(user.boxes().size(), 1u);
   EXPECT_EQ(user.boxes()[0],
-            (MessageBoxRequest{L"Unable to launch QEMU !\r\n\r\nSystem message: System error 2.",
+            (MessageBoxRequest{NamingLog(L"Unable to launch QEMU !\r\n\r\nSystem message: System error 2."),
                                L"Error", MessageButtons::Ok, MessageIcon::Error, 1, kNoWindow}));
   EXPECT_EQ(last_system_error, 2u);
   EXPECT_EQ(clipboard.sets, 0);
@@ -262,9 +262,9 @@ TEST_F(StartFrameTest, ACommandLineWindowsCannotTakeIsRefusedAndNothingStarts) {
   EXPECT_EQ(processes.requests().size(), 1u);
   ASSERT_EQ(user.boxes().size(), 1u);
   EXPECT_EQ(user.boxes()[0],
-            (MessageBoxRequest{L"The QEMU command line is too long: 32767 characters, Windows "
-                               L"accepts at most 32766 !\r\n\r\nQEMU was not started. Shorten the "
-                               L"parameters of this entry.",
+            (MessageBoxRequest{NamingLog(L"The QEMU command line is too long: 32767 characters, Windows "
+                                         L"accepts at most 32766 !\r\n\r\nQEMU was not started. Shorten the "
+                                         L"parameters of this entry."),
                                L"Error", MessageButtons::Ok, MessageIcon::Error, 1, kNoWindow}));
   EXPECT_EQ(ReReadDrives().size(), 2u);  // both Starts prepared the stick
 }

@@ -1,9 +1,12 @@
 // A stand-in for the QEMU executable in tests. It records how it was started and ends with a
 // chosen exit code:
-//   KELVANE_QEMU_STANDIN_LOG   file that receives, in UTF-8, three CR LF-ended lines: the exact
-//                              command line (GetCommandLineW), the working folder and
-//                              "show=<wShowWindow>" (or "show=none" without STARTF_USESHOWWINDOW)
-//   KELVANE_QEMU_STANDIN_EXIT  the exit code (decimal; default 0)
+//   KELVANE_QEMU_STANDIN_LOG     file that receives, in UTF-8, four CR LF-ended lines: the exact
+//                                command line (GetCommandLineW), the working folder,
+//                                "show=<wShowWindow>" (or "show=none" without STARTF_USESHOWWINDOW)
+//                                and "input=console" when its standard input is a console one can
+//                                type into (else "input=none")
+//   KELVANE_QEMU_STANDIN_STDERR  text it writes to its standard error (UTF-8), then CR LF
+//   KELVANE_QEMU_STANDIN_EXIT    the exit code (decimal; default 0)
 // Its version resource (qemu_standin.rc) is chosen when it is built.
 #include <windows.h>
 
@@ -37,8 +40,11 @@ void WriteLog(const std::wstring& path) {
   const std::wstring show = (startup.dwFlags & STARTF_USESHOWWINDOW)
                                 ? std::to_wstring(startup.wShowWindow)
                                 : std::wstring(L"none");
+  DWORD mode = 0;
+  const bool console = ::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &mode) != FALSE;
   const std::string text = Utf8(std::wstring(::GetCommandLineW()) + L"\r\n" +
-                                std::wstring(folder, length) + L"\r\nshow=" + show + L"\r\n");
+                                std::wstring(folder, length) + L"\r\nshow=" + show + L"\r\ninput=" +
+                                (console ? L"console" : L"none") + L"\r\n");
   HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
@@ -52,6 +58,12 @@ void WriteLog(const std::wstring& path) {
 int wmain() {
   const std::wstring log = Variable(L"KELVANE_QEMU_STANDIN_LOG");
   if (!log.empty()) WriteLog(log);
+  const std::wstring complaint = Variable(L"KELVANE_QEMU_STANDIN_STDERR");
+  if (!complaint.empty()) {
+    const std::string bytes = Utf8(complaint + L"\r\n");
+    DWORD written = 0;
+    ::WriteFile(::GetStdHandle(STD_ERROR_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  }
   const std::wstring code = Variable(L"KELVANE_QEMU_STANDIN_EXIT");
   return code.empty() ? 0 : static_cast<int>(std::wcstoul(code.c_str(), nullptr, 10));
 }

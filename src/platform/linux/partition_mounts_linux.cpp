@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <map>
 
 #include "platform/linux/linux_error.h"
 
@@ -14,8 +16,15 @@ namespace {
 
 DiskResult Outcome(int result) { return {result == 0 ? 0 : ErrorFromErrno(errno)}; }
 
-// The drive of a mount's device; NoDrive when it is on none of the disks.
-DriveNumber DriveOf(const LinuxDisks& disks, const MountEntry& entry) {
+// Where a mount's device is: its drive (NoDrive when it is on none of the disks) and its
+// partition (0 for a whole disk).
+struct Place {
+  DriveNumber drive;
+  unsigned partition = 0;
+  std::string name;  // the device's name ("sdb1")
+};
+
+Place PlaceOf(const LinuxDisks& disks, const MountEntry& entry) {
   const std::string source_name =
       entry.source.rfind("/dev/", 0) == 0 ? entry.source.substr(5) : std::string();
   const auto matches = [&](const std::string& name, const std::string& number) {
@@ -23,24 +32,48 @@ DriveNumber DriveOf(const LinuxDisks& disks, const MountEntry& entry) {
   };
   for (std::size_t n = 0; n < disks.disks().size() && n < 255; ++n) {
     const SysfsDisk& disk = disks.disks()[n];
-    bool on_disk = matches(disk.name, disk.device_number);
-    for (const SysfsPartition& p : disk.partitions) on_disk = on_disk || matches(p.name, p.device_number);
-    if (on_disk) return DriveNumber(static_cast<std::uint8_t>(n));
+    const DriveNumber drive(static_cast<std::uint8_t>(n));
+    if (matches(disk.name, disk.device_number)) return {drive, 0, disk.name};
+    for (const SysfsPartition& p : disk.partitions) {
+      if (matches(p.name, p.device_number)) return {drive, p.number, p.name};
+    }
   }
-  return NoDrive;
+  return {};
+}
+
+std::string UuidOf(const std::map<std::string, std::string>& uuids, const std::string& name) {
+  const auto found = uuids.find(name);
+  return found == uuids.end() ? std::string() : found->second;
 }
 
 }  // namespace
 
 std::vector<MountedPartition> LinuxPartitionMounts::Mounted() {
   std::vector<MountedPartition> mounted;
+  const std::map<std::string, std::string> uuids = FileSystemUuids(disks_.paths().dev_root);
   for (const MountEntry& entry : disks_.mounts()) {
-    const DriveNumber drive = DriveOf(disks_, entry);
-    if (drive.IsNone() || disks_.IsSystemDisk(drive)) continue;
-    mounted.push_back({drive, entry.source, entry.mount_point, entry.fs_type, entry.mount_options,
-                       entry.super_options});
+    const Place place = PlaceOf(disks_, entry);
+    if (place.drive.IsNone() || disks_.IsSystemDisk(place.drive)) continue;
+    mounted.push_back({place.drive, entry.source, entry.mount_point, entry.fs_type, entry.mount_options,
+                       entry.super_options, place.partition, UuidOf(uuids, place.name)});
   }
   return mounted;
+}
+
+std::vector<DrivePartition> LinuxPartitionMounts::Partitions(DriveNumber drive) {
+  const SysfsDisk* disk = disks_.Disk(drive);
+  if (!disk || disks_.IsSystemDisk(drive)) return {};
+  const std::map<std::string, std::string> uuids = FileSystemUuids(disks_.paths().dev_root);
+  std::vector<DrivePartition> partitions;
+  if (disk->partitions.empty()) {
+    partitions.push_back({disks_.DevicePath(disk->name), 0, UuidOf(uuids, disk->name)});
+  }
+  for (const SysfsPartition& p : disk->partitions) {
+    partitions.push_back({disks_.DevicePath(p.name), p.number, UuidOf(uuids, p.name)});
+  }
+  std::sort(partitions.begin(), partitions.end(),
+            [](const DrivePartition& a, const DrivePartition& b) { return a.number < b.number; });
+  return partitions;
 }
 
 DiskResult LinuxPartitionMounts::Sync(const MountedPartition& mount) {

@@ -67,6 +67,7 @@ std::wstring LinuxAccelerator(const std::string& dev_root) {
 QemuLineRules QemuRulesForLinux(const std::optional<FileVersion>& version,
                                 std::wstring audio_backend, std::wstring accelerator) {
   QemuLineRules rules;
+  rules.version = version;
   rules.format_raw = true;
   if (!version || FileVersion{version->major, version->minor, 0, 0} >= kFirstWithoutSoundhw) {
     rules.audio_form = QemuAudioForm::Audio;

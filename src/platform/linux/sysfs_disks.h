@@ -1,6 +1,7 @@
 #pragma once
 // The host's whole disks as sysfs describes them, and which of them holds "/".
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct LinuxHostPaths {
 struct SysfsPartition {
   std::string name;           // "sdb1"
   std::string device_number;  // "8:17"
+  unsigned number = 0;        // sysfs "partition": 1 for sdb1
 };
 
 struct SysfsDisk {
@@ -47,6 +49,10 @@ std::vector<SysfsDisk> ReadWholeDisks(const std::string& sysfs_root);
 // disk (a container's overlay, say).
 std::vector<std::string> DisksHoldingRoot(const LinuxHostPaths& paths,
                                           const std::vector<MountEntry>& mounts);
+
+// The UUIDs of the file systems udev found, by the name of the device that holds each (its
+// <dev_root>/disk/by-uuid links: "sdb1" -> "1234-ABCD").
+std::map<std::string, std::string> FileSystemUuids(const std::string& dev_root);
 
 // The text of a small sysfs or proc file without its final line feed; nothing when it cannot
 // be read.

@@ -13,6 +13,7 @@ class Win32PartitionMounts : public PartitionMounts {
   DiskResult Sync(const MountedPartition&) override { return {kNotSupported}; }
   DiskResult Unmount(const MountedPartition&) override { return {kNotSupported}; }
   DiskResult Mount(const MountedPartition&) override { return {kNotSupported}; }
+  std::vector<DrivePartition> Partitions(DriveNumber) override { return {}; }
 
  private:
   static constexpr std::uint32_t kNotSupported = 50;  // ERROR_NOT_SUPPORTED

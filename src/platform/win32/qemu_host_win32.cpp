@@ -11,6 +11,7 @@ constexpr FileVersion kFirstWithoutSoundhw{7, 1, 0, 0};
 
 QemuLineRules QemuRulesForVersion(const std::optional<FileVersion>& version) {
   QemuLineRules rules;
+  rules.version = version;
   if (!version) return rules;
   rules.format_raw = true;
   const FileVersion release{version->major, version->minor, 0, 0};
