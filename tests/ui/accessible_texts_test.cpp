@@ -7,7 +7,7 @@
 namespace kelvane {
 namespace {
 
-const AccessibleTexts kTexts{L"Press", L"Key: %s", L"attached", L"not attached", L"Type"};
+const AccessibleTexts kTexts{L"Press", L"attached", L"not attached", L"Type"};
 
 TEST(AccessibleRows, EveryShownColumnInWordsWithTheImagesSpelledOut) {
   const std::vector<ShownCell> cells = {

@@ -76,7 +76,7 @@ TEST(EditorLayout, LargerTextGrowsRowsAndColumnsWithoutOverlaps) {
             previous_top = p.label.top;
             all.push_back(p.label);
             for (const Rect& c : p.controls) {
-              EXPECT_GE(c.height(), p.row == Row::Type ? m.text_height + 12 : m.text_height + 6);
+              EXPECT_GE(c.height(), m.text_height + 6);
               all.push_back(c);
             }
           }

@@ -8,8 +8,12 @@ AccessibleTexts LoadAccessibleTexts(const Language& l) {
   const auto text = [&](const char* key, const char* english) {
     return l.GetLangText(LangSection::Additions, {"Accessibility", key}, english);
   };
-  return {text("Press", "Press"), text("Key", "Key: %s"), text("Attached", "attached"),
-          text("NotAttached", "not attached"), text("Type", "Type")};
+  return {text("Press", "Press"), text("Attached", "attached"), text("NotAttached", "not attached"),
+          text("Type", "Type")};
+}
+
+std::wstring KeyDescription(const Language& language, const std::wstring& key_name) {
+  return language.GetLangTextFmt(LangSection::Additions, {"Accessibility", "Key"}, "Key: %s", {key_name});
 }
 
 std::optional<Shortcut> KeyOfButton(MainCommand button, const ListMenu& menu) {

@@ -12,12 +12,13 @@ namespace kelvane {
 
 struct AccessibleTexts {
   std::wstring press;         // a push button's default action
-  std::wstring key;           // a button's description: "Key: %s"
   std::wstring attached;      // a drive cell's mark
   std::wstring not_attached;
   std::wstring type;          // the icon column, which has no caption
 };
 AccessibleTexts LoadAccessibleTexts(const Language& language);
+// A button's description naming its key ("Key: Ctrl+P").
+std::wstring KeyDescription(const Language& language, const std::wstring& key_name);
 
 // The key that does what side button `button` does, among the list's keys that act now; none
 // when no key acts for it (Exit while Esc does not close the window).

@@ -18,8 +18,8 @@ EditorLayout LayOutEditor(const EditorMeasures& m, const std::vector<EditorRow>&
   const int margin = px(8);
   const int edit_height = std::max(px(21), m.text_height + px(8));
   const int field_height = std::max(edit_height, m.list_height);
-  const int type_height = std::max(px(25), m.text_height + px(12));
-  const int button_height = std::max(px(25), m.text_height + px(12));
+  const int type_height = std::max(px(25), m.text_height + px(8));
+  const int button_height = std::max(px(25), m.text_height + px(8));
   const int label_height = m.text_height + px(2);
   // Rows stay packed whole rows apart, each with room for its tallest control.
   const int pitch = std::max({px(32), field_height + px(11), type_height + px(7)});
