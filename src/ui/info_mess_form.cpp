@@ -116,12 +116,13 @@ bool InfoMessForm::ShowModal(const InfoRequest& request) {
                              kImageTop, 32, 32, window, nullptr, instance_, nullptr);
   label_ = ::CreateWindowExW(0, L"STATIC", request.message.c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP,
                              kLabelLeft, kImageTop, 10, 10, window, nullptr, instance_, nullptr);
-  ok_ = ::CreateWindowExW(0, WC_BUTTONW, request.ok_caption.c_str(),
-                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, kButtonTop, kButtonWidth,
-                          kButtonHeight, window, reinterpret_cast<HMENU>(IDOK), instance_, nullptr);
+  // The check box first: it shows left of OK, and Tab takes them in that order.
   check_ = ::CreateWindowExW(0, WC_BUTTONW, request.check_caption.c_str(),
                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, kImageLeft, kButtonTop, 200, 17,
                              window, reinterpret_cast<HMENU>(kCheckId), instance_, nullptr);
+  ok_ = ::CreateWindowExW(0, WC_BUTTONW, request.ok_caption.c_str(),
+                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, kButtonTop, kButtonWidth,
+                          kButtonHeight, window, reinterpret_cast<HMENU>(IDOK), instance_, nullptr);
   ApplyScaling(image_);
   ::SendMessageW(check_, BM_SETCHECK, request.checked ? BST_CHECKED : BST_UNCHECKED, 0);
   request_ = &request;

@@ -2,10 +2,12 @@
 // A main window in process over the real Win32 services, with its data files in a fresh
 // temporary folder and an entries fixture of ten rows.
 #include <windows.h>
+#include <objbase.h>
 
 #include <string>
 
 #include "app/program_data.h"
+#include "fakes/fake_message_filter.h"
 #include "gui_test_kit.h"
 #include "platform/win32/file_system_win32.h"
 #include "ui/main_form.h"
@@ -26,7 +28,17 @@ struct RecordedFiles : win32::Win32FileSystem {
   }
 };
 
+// The thread's COM apartment, as the program has one: screen readers get our windows'
+// accessible objects through COM.
+struct ComApartment {
+  ComApartment() { ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+  ~ComApartment() { ::CoUninitialize(); }
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+};
+
 struct UiProgram {
+  ComApartment com;
   Win32Services os;
   RecordedFiles files;
   DiskService& disks = os.disks;  // Wine's drives, or a test's room of drives
@@ -34,7 +46,9 @@ struct UiProgram {
   StartupState state;
   std::wstring folder;
   ProgramData data{services, state};
-  MainForm form{::GetModuleHandleW(nullptr), os.startup, data, os.boxes};
+  // Which windows let drops through (Wine has no integrity levels to show it).
+  fakes::FakeMessageFilter message_filter;
+  MainForm form{::GetModuleHandleW(nullptr), os.startup, data, os.boxes, &message_filter};
   // The keys go through the window's own translation, as in the program's message loop.
   testkit::MessageFilter keys{[this](MSG& msg) { return form.TranslateKeys(msg); }};
 
