@@ -79,6 +79,12 @@ AccessibleAnswers EntryEditorForm::TypeButtonAnswers(UINT id) {
                (::GetFocus() == button ? STATE_SYSTEM_FOCUSED : 0) |
                (::IsWindowVisible(button) ? 0 : STATE_SYSTEM_INVISIBLE);
       },
+      // Posted: the client's call returns before the switch.
+      .do_default_action = [this, id](long child) {
+        if (child != CHILDID_SELF) return false;
+        ::PostMessageW(control(static_cast<EditorControlId>(id)), BM_CLICK, 0, 0);
+        return true;
+      },
   };
 }
 
