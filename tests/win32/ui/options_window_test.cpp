@@ -391,6 +391,64 @@ TEST(OptionsDialog, SwitchingTheSecondDriveOffRemovesTheColumnAndTheEntriesSecon
   EXPECT_FALSE(p.data.settings().ShowSecondDriveOption);
 }
 
+// On a monitor at 150 % (the system at 100 %) the font dialog still counts points at the
+// system's DPI: confirmed without a change, the size stays.
+// A TrueType face of this system (Wine has no Tahoma; the font dialog would offer another face).
+std::string ScalableFace() {
+  std::wstring face;
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  HDC dc = ::GetDC(nullptr);
+  ::EnumFontFamiliesExW(
+      dc, &wanted,
+      [](const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM found) -> int {
+        if (!(type & TRUETYPE_FONTTYPE) || font->lfFaceName[0] == L'@') return 1;
+        *reinterpret_cast<std::wstring*>(found) = font->lfFaceName;
+        return 0;
+      },
+      reinterpret_cast<LPARAM>(&face), 0);
+  ::ReleaseDC(nullptr, dc);
+  return std::string(face.begin(), face.end());
+}
+
+TEST(OptionsDialog, ChooseFontAndOkWithoutAChangeKeepTheSizeOnAMonitorOfAnotherScaling) {
+  UiProgram p(testing_ui::TenEntries());
+  p.data.settings().AutomaticFont = false;
+  p.data.settings().FontName = ScalableFace();
+  ASSERT_FALSE(p.data.settings().FontName.empty());
+  p.data.settings().FontSize = 9;
+  const int other = p.form.dpi() * 3 / 2;
+  bool font_dialog = false;
+  testkit::WindowScript script(
+      kOptionsClass,
+      {
+          [&](HWND dialog) {
+            RECT r{};
+            ::GetWindowRect(dialog, &r);
+            ::SendMessageW(dialog, WM_DPICHANGED, MAKEWPARAM(other, other), reinterpret_cast<LPARAM>(&r));
+            ::PostMessageW(Control(dialog, kOptChooseFont), BM_CLICK, 0, 0);
+            return true;
+          },
+          [&](HWND) {
+            HWND fonts = testkit::FindThreadDialog();
+            if (!fonts) return false;
+            font_dialog = true;
+            ::PostMessageW(fonts, WM_COMMAND, IDOK, 0);
+            return true;
+          },
+          [](HWND dialog) {
+            if (testkit::FindThreadDialog()) return false;
+            ::PostMessageW(Control(dialog, kOptOk), BM_CLICK, 0, 0);
+            return true;
+          },
+      });
+  testkit::SendCommand(p.main(), kIdOptions);
+  ASSERT_TRUE(script.done());
+  EXPECT_TRUE(font_dialog);
+  EXPECT_EQ(p.data.settings().FontSize, 9);
+  EXPECT_EQ(p.data.settings().FontName, ScalableFace());
+}
+
 // A window moved to a monitor of another scaling (150 %), and back; Wine never sends the message.
 TEST(HighDpi, WmDpiChangedLaysTheMainWindowAndTheOptionsDialogOutAgain) {
   UiProgram p(testing_ui::TenEntries());
