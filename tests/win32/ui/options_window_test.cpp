@@ -389,6 +389,21 @@ TEST(OptionsDialog, SwitchingTheSecondDriveOffRemovesTheColumnAndTheEntriesSecon
   ExpectHeaderMarks(p);
   for (const VMentry& e : p.SavedEntries()) EXPECT_EQ(e.SecondDriveName, "") << std::string(e.Name.begin(), e.Name.end());
   EXPECT_FALSE(p.data.settings().ShowSecondDriveOption);
+
+  // On again while an entry names a second drive (a file of another version): the column shows
+  // without marks until the drives are looked at again.
+  p.data.entries()[1].SecondDriveName = "Acme Card, 7.45 GB";
+  testkit::WindowWatcher on(kOptionsClass, [&](HWND dialog) {
+    ::SendMessageW(Control(dialog, kOptSecondDrive), BM_CLICK, 0, 0);
+    ::SendMessageW(Control(dialog, kOptOk), BM_CLICK, 0, 0);
+  });
+  testkit::SendCommand(p.main(), kIdOptions);
+  ASSERT_TRUE(on.done());
+  const int second = p.form.model().ColumnOfTag(kSecondDriveTag);
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(testkit::ReadListRows(p.list())[1][second], L"Acme Card, 7.45 GB");
+  for (int row = 0; row < 10; ++row) EXPECT_EQ(ImageOf(p.list(), row, second), I_IMAGENONE) << row;
+  EXPECT_FALSE(p.data.entries()[1].SecondDrivePresent);
 }
 
 // On a monitor at 150 % (the system at 100 %) the font dialog still counts points at the
