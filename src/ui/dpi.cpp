@@ -114,10 +114,12 @@ Rect WindowRect(HWND window) {
   return {r.left, r.top, r.right, r.bottom};
 }
 
-int PlaceOver(HWND window, HWND owner, const std::function<Size(int dpi)>& size_at) {
-  const std::vector<MonitorArea> monitors = DisplayMonitors();
+int PlaceOver(HWND window, HWND owner, const std::function<Size(int dpi)>& size_at, int owner_dpi) {
+  std::vector<MonitorArea> monitors = DisplayMonitors();
   // Without an owner: centred on the primary work area.
-  const Rect over = owner && ::IsWindow(owner) ? WindowRect(owner) : monitors.front().work;
+  const bool owned = owner && ::IsWindow(owner);
+  const Rect over = owned ? WindowRect(owner) : monitors.front().work;
+  if (owned && owner_dpi > 0) monitors[MonitorOf(over, monitors)].dpi = owner_dpi;
   const Placement place = PlaceOverOwner(over, monitors, size_at);
   ::SetWindowPos(window, nullptr, place.window.left, place.window.top, place.window.width(), place.window.height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);

@@ -34,7 +34,8 @@ std::vector<MonitorArea> DisplayMonitors();
 Rect WindowRect(HWND window);
 
 // Places `window` (of the size `size_at` gives at a dpi) over `owner` on the owner's monitor,
-// or on the primary work area without an owner; returns the dpi it was sized for.
-int PlaceOver(HWND window, HWND owner, const std::function<Size(int dpi)>& size_at);
+// or on the primary work area without an owner; returns the dpi it was sized for. `owner_dpi`
+// (0: the monitor's) is the scaling the owner is laid out for, which its WM_DPICHANGED keeps.
+int PlaceOver(HWND window, HWND owner, const std::function<Size(int dpi)>& size_at, int owner_dpi = 0);
 
 }  // namespace kelvane

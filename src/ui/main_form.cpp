@@ -441,7 +441,8 @@ LRESULT MainForm::HandleMain(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lp);
-      info->ptMinTrackSize.x = Scaled(400);
+      // The designed minimum, grown with the user's text size like the list's font.
+      info->ptMinTrackSize.x = TextPixels(400, dpi_, MessageFontPixels(dpi_));
       if (list_view_.handle()) {
         RECT window{}, client{};
         ::GetWindowRect(hwnd, &window);

@@ -165,7 +165,7 @@ int OptionsForm::Scaled(int design) const { return ScaleForDpi(design, dpi_); }
 
 std::optional<OptionsValues> OptionsForm::ShowModal(HWND owner, int dpi) {
   owner_ = owner;
-  dpi_ = dpi;
+  dpi_ = owner_dpi_ = dpi;
   const WindowClassInfo window_class{.name = kOptionsClass, .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
   if (window_ || !decltype(window_)::Register(s_.instance, window_class)) return std::nullopt;
   const std::wstring caption = s_.language.GetLangText(LangSection::Options, {"Caption"}, "Options");
@@ -404,10 +404,13 @@ void OptionsForm::LayOut(const POINT* at) {
     ::SetWindowPos(window, nullptr, at->x, at->y, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
   } else {
     // Centred on the main window, inside its monitor's work area, at that monitor's scaling.
-    PlaceOver(window, owner_, [&](int dpi) {
-      dpi_ = dpi;
-      return Arrange();
-    });
+    PlaceOver(
+        window, owner_,
+        [&](int dpi) {
+          dpi_ = dpi;
+          return Arrange();
+        },
+        owner_dpi_);
   }
   ::InvalidateRect(window, nullptr, TRUE);
 }

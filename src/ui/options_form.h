@@ -96,6 +96,7 @@ class OptionsForm {
   OptionsValues values_;
   ExeBrowseState browse_;
   HWND owner_ = nullptr;
+  int owner_dpi_ = 0;  // the scaling the owner is laid out for
   int dpi_ = 96;
   bool done_ = false;
   bool accepted_ = false;
