@@ -161,8 +161,9 @@ class AccessibleWindow::Object final : public IAccessible {
   const AccessibleAnswers* answers_;
 };
 
-std::optional<LRESULT> AccessibleWindow::OnGetObject(HWND window, WPARAM wp, LPARAM lp) {
-  if (static_cast<LONG>(lp) != OBJID_CLIENT) return std::nullopt;
+std::optional<LRESULT> AccessibleWindow::Handle(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_DESTROY) Disconnect();
+  if (msg != WM_GETOBJECT || static_cast<LONG>(lp) != OBJID_CLIENT) return std::nullopt;
   if (!object_) {
     IAccessible* standard = nullptr;
     if (FAILED(::CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),

@@ -33,9 +33,10 @@ class AccessibleWindow {
   AccessibleWindow(const AccessibleWindow&) = delete;
   AccessibleWindow& operator=(const AccessibleWindow&) = delete;
 
-  // WM_GETOBJECT: the answer for the client object; nothing for other objects and when COM
-  // cannot hand it out (then DefWindowProc gives the standard object).
-  std::optional<LRESULT> OnGetObject(HWND window, WPARAM wp, LPARAM lp);
+  // The window's procedure first: WM_GETOBJECT gets the object (nothing for other objects and
+  // when COM cannot hand it out: then DefWindowProc gives the standard one), WM_DESTROY
+  // disconnects it. Nothing for every other message.
+  std::optional<LRESULT> Handle(HWND window, UINT msg, WPARAM wp, LPARAM lp);
   // The window is being destroyed.
   void Disconnect();
 

@@ -91,11 +91,7 @@ AccessibleAnswers EntryEditorForm::TypeButtonAnswers(UINT id) {
 LRESULT EntryEditorForm::HandleTypeButton(HWND button, UINT msg, WPARAM wp, LPARAM lp) {
   AccessibleWindow& accessible =
       ::GetDlgCtrlID(button) == kEdQemu ? qemu_accessible_ : virtualbox_accessible_;
-  if (msg == WM_GETOBJECT) {
-    if (const auto answer = accessible.OnGetObject(button, wp, lp)) return *answer;
-  } else if (msg == WM_DESTROY) {
-    accessible.Disconnect();
-  }
+  if (const auto answer = accessible.Handle(button, msg, wp, lp)) return *answer;
   return ::DefSubclassProc(button, msg, wp, lp);
 }
 

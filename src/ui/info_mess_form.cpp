@@ -8,6 +8,7 @@
 #include "ui/dialog_text.h"
 #include "ui/dpi.h"
 #include "ui/modal_loop.h"
+#include "ui/model/access_keys.h"
 #include "ui/model/layout.h"
 
 namespace kelvane {
@@ -23,6 +24,12 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonTop = kClientHeight - kButtonHeight - 8;
 constexpr int kCheckId = 100;
+
+std::wstring WindowTextOf(HWND w) {
+  wchar_t text[512] = {};
+  ::GetWindowTextW(w, text, 512);
+  return text;
+}
 
 }  // namespace
 
@@ -53,7 +60,7 @@ void InfoMessForm::LayOut(const InfoRequest& request) {
   const int line = LineHeight(label_, font);
   const int button_width = std::max(S(kButtonWidth), static_cast<int>(MeasureText(ok_, font, request.ok_caption).cx) + S(16));
   const int button_height = std::max(S(kButtonHeight), line + S(8));
-  const int check_width = static_cast<int>(MeasureText(check_, font, request.check_caption).cx) + S(24);
+  const int check_width = static_cast<int>(MeasureText(check_, font, WindowTextOf(check_)).cx) + S(24);
   const int check_height = std::max(S(17), line + S(4));
   const int bottom_margin = S(kClientHeight - kButtonTop - kButtonHeight);
 
@@ -117,7 +124,9 @@ bool InfoMessForm::ShowModal(const InfoRequest& request) {
   label_ = ::CreateWindowExW(0, L"STATIC", request.message.c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP,
                              kLabelLeft, kImageTop, 10, 10, window, nullptr, instance_, nullptr);
   // The check box first: it shows left of OK, and Tab takes them in that order.
-  check_ = ::CreateWindowExW(0, WC_BUTTONW, request.check_caption.c_str(),
+  // Alt and its letter tick or untick it.
+  const std::wstring check_caption = WithAccessKeys({request.check_caption}).front();
+  check_ = ::CreateWindowExW(0, WC_BUTTONW, check_caption.c_str(),
                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, kImageLeft, kButtonTop, 200, 17,
                              window, reinterpret_cast<HMENU>(kCheckId), instance_, nullptr);
   ok_ = ::CreateWindowExW(0, WC_BUTTONW, request.ok_caption.c_str(),

@@ -413,13 +413,8 @@ DropPoint MainListView::DropPointAt(POINT client) const {
 }
 
 LRESULT MainListView::HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (const auto answer = accessible_.Handle(w, msg, wp, lp)) return *answer;
   switch (msg) {
-    case WM_GETOBJECT:
-      if (const auto answer = accessible_.OnGetObject(w, wp, lp)) return *answer;
-      break;
-    case WM_DESTROY:
-      accessible_.Disconnect();
-      break;
     case WM_GETDLGCODE:
       // Enter and Esc belong to the list (as its menu's shortcuts), not to the window's dialog
       // keys: without its shortcut Esc does nothing.

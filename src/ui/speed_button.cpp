@@ -116,6 +116,7 @@ void SpeedButton::Paint(HWND w) {
 }
 
 LRESULT SpeedButton::HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (const auto answer = accessible_.Handle(w, msg, wp, lp)) return *answer;
   switch (msg) {
     case WM_PAINT:
       Paint(w);
@@ -190,12 +191,6 @@ LRESULT SpeedButton::HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
       tracking_press_ = false;
       Redraw(w);
       return 0;
-    case WM_GETOBJECT:
-      if (const auto answer = accessible_.OnGetObject(w, wp, lp)) return *answer;
-      break;
-    case WM_DESTROY:
-      accessible_.Disconnect();
-      break;
   }
   return ::DefWindowProcW(w, msg, wp, lp);
 }

@@ -48,20 +48,26 @@ SeenBox ReadBox(HWND box) {
   return seen;
 }
 
-HWND FindThreadDialog() {
-  HWND found = nullptr;
+HWND FindThreadWindow(const std::wstring& class_name) {
+  struct Search {
+    const std::wstring* name;
+    HWND found;
+  } search{&class_name, nullptr};
   ::EnumThreadWindows(
       ::GetCurrentThreadId(),
       [](HWND w, LPARAM p) -> BOOL {
-        if (ClassOf(w) == L"#32770" && ::IsWindowVisible(w)) {
-          *reinterpret_cast<HWND*>(p) = w;
+        auto* s = reinterpret_cast<Search*>(p);
+        if (ClassOf(w) == *s->name && ::IsWindowVisible(w)) {
+          s->found = w;
           return FALSE;
         }
         return TRUE;
       },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
+
+HWND FindThreadDialog() { return FindThreadWindow(L"#32770"); }
 
 BoxAnswerer::BoxAnswerer(int button_id, std::function<void(HWND)> before_answer)
     : button_id_(button_id), before_answer_(std::move(before_answer)) {
@@ -112,25 +118,11 @@ void CALLBACK WindowWatcher::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
 
 void WindowWatcher::Poll() {
   if (done_) return;
-  struct Search {
-    const std::wstring* name;
-    HWND found;
-  } search{&class_name_, nullptr};
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(),
-      [](HWND w, LPARAM p) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(p);
-        if (ClassOf(w) == *s->name && ::IsWindowVisible(w)) {
-          s->found = w;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  if (!search.found) return;
+  HWND found = FindThreadWindow(class_name_);
+  if (!found) return;
   done_ = true;
   ::KillTimer(nullptr, timer_);
-  action_(search.found);
+  action_(found);
 }
 
 void PumpMessages(DWORD ms) {
@@ -233,26 +225,8 @@ void CALLBACK WindowScript::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
 
 void WindowScript::Tick() {
   if (done()) return;
-  if (!window_) {
-    HWND found = nullptr;
-    struct Search {
-      const std::wstring* name;
-      HWND* found;
-    } search{&class_name_, &found};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND w, LPARAM p) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(p);
-          if (ClassOf(w) == *s->name && ::IsWindowVisible(w)) {
-            *s->found = w;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    if (!found) return;
-    window_ = found;
-  }
+  if (!window_) window_ = FindThreadWindow(class_name_);
+  if (!window_) return;
   // A step may run a loop of its own (a box it answers): no other step runs inside it.
   if (running_) return;
   running_ = true;

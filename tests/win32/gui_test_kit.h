@@ -67,7 +67,9 @@ class WindowWatcher {
 // Reads what a message box window shows.
 SeenBox ReadBox(HWND box);
 
-// The first visible #32770 window of this thread, or null.
+// The first visible window of class `class_name` of this thread, or null.
+HWND FindThreadWindow(const std::wstring& class_name);
+// The first visible #32770 window (a message box, a system dialog) of this thread, or null.
 HWND FindThreadDialog();
 
 // Handles every pending message of this thread; then waits `ms` more while still pumping.

@@ -7,8 +7,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -168,16 +166,6 @@ void ExpectLaidOut(HWND window, int dpi) {
   }
 }
 
-void UseGerman(UiProgram& p) {
-  ::CreateDirectoryW(p.state.languages_folder.c_str(), nullptr);
-  std::ifstream in(std::string(KELVANE_SOURCE_DIR) + "/Languages/Deutsch.lng", std::ios::binary);
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-  std::ofstream out((p.state.languages_folder + L"\\Deutsch.lng").c_str(), std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  p.data.settings().CurrLanguageFile = L"Deutsch.lng";
-  p.form.LoadLanguage();
-}
 
 // The main window and every dialog at `percent` text size, in English, then in German.
 void ExpectEveryWindowLaidOut(int percent) {
@@ -200,7 +188,12 @@ void ExpectEveryWindowLaidOut(int percent) {
     SCOPED_TRACE(german ? "German" : "English");
     // Pictures of the largest size, in English.
     const bool picture = percent == 225 && !german;
-    if (german) UseGerman(p);
+    const auto picture_of = [&](HWND window, const wchar_t* file) {
+      if (!picture) return;
+      testkit::PumpMessages(100);
+      EXPECT_TRUE(testkit::SaveWindowBitmap(window, file));
+    };
+    if (german) p.UseGerman();
     p.form.ResizeHandling();
     testkit::PumpMessages(50);
     ExpectLaidOut(p.main(), dpi);
@@ -218,10 +211,7 @@ void ExpectEveryWindowLaidOut(int percent) {
       ExpectLaidOut(dialog, dpi);
       ::SendMessageW(::GetDlgItem(dialog, kEdQemu), BM_CLICK, 0, 0);
       ExpectLaidOut(dialog, dpi);
-      if (picture) {
-        testkit::PumpMessages(100);
-        EXPECT_TRUE(testkit::SaveWindowBitmap(dialog, L"editor-text-225.bmp"));
-      }
+      picture_of(dialog, L"editor-text-225.bmp");
       ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     });
     testkit::SendCommand(p.main(), kIdAdd);
@@ -229,10 +219,7 @@ void ExpectEveryWindowLaidOut(int percent) {
 
     testkit::WindowWatcher options(kOptionsClass, [&](HWND dialog) {
       ExpectLaidOut(dialog, dpi);
-      if (picture) {
-        testkit::PumpMessages(100);
-        EXPECT_TRUE(testkit::SaveWindowBitmap(dialog, L"options-dialog-text-225.bmp"));
-      }
+      picture_of(dialog, L"options-dialog-text-225.bmp");
       ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     });
     testkit::SendCommand(p.main(), kIdOptions);
@@ -242,10 +229,7 @@ void ExpectEveryWindowLaidOut(int percent) {
     InfoMessForm info(::GetModuleHandleW(nullptr), desktop, p.form.faults());
     testkit::WindowWatcher info_watcher(L"TfrmInfoMess", [&](HWND dialog) {
       ExpectLaidOut(dialog, dpi);
-      if (picture) {
-        testkit::PumpMessages(100);
-        EXPECT_TRUE(testkit::SaveWindowBitmap(dialog, L"information-dialog-text-225.bmp"));
-      }
+      picture_of(dialog, L"information-dialog-text-225.bmp");
       ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     });
     ShowInformation(info, p.data.language(), LangSection::AddEdit, {"Messages", "AddFirstPort"},
@@ -264,7 +248,7 @@ void ExpectEveryWindowLaidOut(int percent) {
       wait.Step(12);
       testkit::PumpMessages(50);
       ExpectLaidOut(progress.window(), dpi);
-      if (picture) EXPECT_TRUE(testkit::SaveWindowBitmap(progress.window(), L"progress-dialog-text-225.bmp"));
+      picture_of(progress.window(), L"progress-dialog-text-225.bmp");
     }
   }
 }

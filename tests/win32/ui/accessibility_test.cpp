@@ -9,8 +9,6 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "gui_test_kit.h"
@@ -83,17 +81,6 @@ class Accessible {
   IAccessible* object_ = nullptr;
 };
 
-// Copies the shipped German translation into the program's languages folder and uses it.
-void UseGerman(UiProgram& p) {
-  ::CreateDirectoryW(p.state.languages_folder.c_str(), nullptr);
-  std::ifstream in(std::string(KELVANE_SOURCE_DIR) + "/Languages/Deutsch.lng", std::ios::binary);
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-  std::ofstream out((p.state.languages_folder + L"\\Deutsch.lng").c_str(), std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  p.data.settings().CurrLanguageFile = L"Deutsch.lng";
-  p.form.LoadLanguage();
-}
 
 TEST(ScreenReader, SideButtonsArePushButtonsThatPressAndNameTheirKeys) {
   UiProgram p(TenEntries());
@@ -129,7 +116,7 @@ TEST(ScreenReader, SideButtonsArePushButtonsThatPressAndNameTheirKeys) {
   p.form.SetEscapeShortcut(false);
   EXPECT_EQ(Accessible(p.form.button(kIdExit)).Description(), L"Key: " + CloseKeyName());
 
-  UseGerman(p);
+  p.UseGerman();
   const Accessible start(p.form.button(kIdStart));
   EXPECT_EQ(start.Name(), L"Starten");
   EXPECT_EQ(start.DefaultAction(), L"Drücken");
@@ -156,7 +143,7 @@ TEST(ScreenReader, TheListReadsEachRowWithItsTypeAndDriveMark) {
   EXPECT_TRUE(list.State(3) & STATE_SYSTEM_SELECTED);
   EXPECT_FALSE(list.State(1) & STATE_SYSTEM_SELECTED);
 
-  UseGerman(p);
+  p.UseGerman();
   EXPECT_EQ(Accessible(p.list()).Description(3),
             L"Typ: QEMU; #: 03; Name: Rescue stick; Laufwerk: Kingston DataTraveler, 8 GB, angeschlossen");
 }
@@ -174,7 +161,9 @@ void ExpectNamedByLabels(HWND dialog, const std::vector<std::pair<int, std::wstr
     wchar_t field_class[32] = {};
     ::GetClassNameW(field, field_class, 32);
     // Wine's oleacc answers for edit fields.
-    if (std::wstring(field_class) == L"Edit") EXPECT_EQ(Accessible(field).Name(), label) << id;
+    if (std::wstring(field_class) == L"Edit") {
+      EXPECT_EQ(Accessible(field).Name(), label) << id;
+    }
   }
 }
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "fakes/fake_disk_room.h"
 #include "gui_test_kit.h"
 #include "ui/entry_editor_form.h"
 #include "ui/info_mess_form.h"
@@ -23,6 +22,7 @@
 namespace kelvane {
 namespace {
 
+using testing_ui::StickRoom;
 using testing_ui::TenEntries;
 using testing_ui::UiProgram;
 using Step = testkit::WindowScript::Step;
@@ -61,19 +61,6 @@ Step Do(std::function<void(HWND)> act) {
     return true;
   };
 }
-
-// The system drive and a stick on drive 2 (E:), for the drive lists.
-struct StickRoom {
-  StickRoom() {
-    fakes::FakeDrive system;
-    system.bus_type = ioctl::kBusTypeSata;
-    room.AddDrive(0, system);
-    room.AddVolume('C', {DriveType::Fixed, 0u, ioctl::kBusTypeSata});
-    room.AddDrive(2, fakes::FakeDrive{});
-    room.AddVolume('E', {DriveType::Removable, 2u});
-  }
-  fakes::FakeDiskRoom room;
-};
 
 TEST(Keys, AChangeThenTabToOkAndEnterSavesItInTheEditorAndInTheOptions) {
   StickRoom drives;
@@ -135,7 +122,7 @@ TEST(Keys, AChangeThenTabToOkAndEnterSavesItInTheEditorAndInTheOptions) {
   EXPECT_EQ(p.data.settings().QemuDefaultParameters, L"-boot d");
 }
 
-TEST(Keys, EscLeavesTheDataFilesByteForByte) {
+TEST(Keys, EnterOnCancelOrEscLeavesTheDataFilesByteForByte) {
   UiProgram p(TenEntries());
   p.form.SaveConfiguration();
   const std::vector<char> entries = Bytes(p.state.entries_file);
@@ -144,9 +131,16 @@ TEST(Keys, EscLeavesTheDataFilesByteForByte) {
   ASSERT_FALSE(configuration.empty());
   ListView_SetItemState(p.list(), 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   {
+    // Enter presses the push button that has the focus: Cancel, reached backwards from the name.
     testkit::WindowScript script(kEntryEditorClass, {
-                                                        Do([](HWND) { testkit::SendText(L"Changed"); }),
-                                                        Do([](HWND) { testkit::SendKey(VK_ESCAPE); }),
+                                                        Do([](HWND) {
+                                                          testkit::SendText(L"Changed");
+                                                          for (int i = 0; i < 3; ++i) testkit::SendKey(VK_TAB, testkit::kShift);
+                                                        }),
+                                                        Do([](HWND editor) {
+                                                          EXPECT_EQ(::GetFocus(), Control(editor, IDCANCEL));
+                                                          testkit::SendKey(VK_RETURN);
+                                                        }),
                                                     });
     testkit::SendCommand(p.main(), kIdEdit);
     ASSERT_TRUE(script.done());

@@ -114,23 +114,9 @@ TEST(DriveNotifications, BroadcastArrivalsAndRemovalsMarkTheRowsAgain) {
   EXPECT_FALSE(::IsWindow(component));
 }
 
-std::vector<std::uint8_t> SourceFile(const std::string& relative) {
-  std::ifstream in(std::string(KELVANE_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // The options dialog over a program whose languages folder holds the shipped translation.
 struct OptionsProgram : UiProgram {
-  OptionsProgram() : UiProgram(testing_ui::TenEntries()) {
-    ::CreateDirectoryW(state.languages_folder.c_str(), nullptr);
-    const std::vector<std::uint8_t> german = SourceFile("Languages/Deutsch.lng");
-    std::ofstream out(std::wstring(state.languages_folder + L"\\Deutsch.lng").c_str(), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(german.data()), static_cast<std::streamsize>(german.size()));
-  }
-  ~OptionsProgram() {
-    ::DeleteFileW((state.languages_folder + L"\\Deutsch.lng").c_str());
-    ::RemoveDirectoryW(state.languages_folder.c_str());
-  }
+  OptionsProgram() : UiProgram(testing_ui::TenEntries()) { PutGermanTranslation(); }
   // Opens the dialog with the Options button; `act` runs on it while it is shown.
   void Options(std::function<void(HWND)> act) {
     testkit::WindowWatcher watcher(kOptionsClass, std::move(act));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/program_data.h"
+#include "fakes/fake_disk_room.h"
 #include "fakes/fake_message_filter.h"
 #include "gui_test_kit.h"
 #include "platform/win32/file_system_win32.h"
@@ -17,6 +18,14 @@ namespace kelvane::testing_ui {
 
 // Ten entries: both types, drives present, absent and none.
 EntryList TenEntries();
+
+// The system disk (C:) and a USB stick on drive 2 with its volume E:, for the editor's drive
+// lists (Wine has no USB stick).
+struct StickRoom {
+  StickRoom();
+  fakes::FakeDiskRoom room;
+};
+inline constexpr const wchar_t* kStickItem = L"Acme Flash, 14.9 GB,  [E]";
 
 // The real file system, noting every file created for writing (a save's first step).
 struct RecordedFiles : win32::Win32FileSystem {
@@ -62,6 +71,10 @@ struct UiProgram {
   HWND list() const { return form.list(); }
   // The entries as the entries file now holds them.
   EntryList SavedEntries();
+  // The shipped German translation put into the program's languages folder (removed with the
+  // program), and with UseGerman also chosen and loaded.
+  void PutGermanTranslation();
+  void UseGerman();
 
  private:
   void Open(const EntryList& entries);
