@@ -2,8 +2,8 @@
 // What a window of ours tells an accessibility client (a screen reader) beyond the standard
 // answer Windows gives for any window: its role, name, description, default action (and doing
 // it), keyboard shortcut and state, for the window itself (child 0) and for its items (child
-// ids from 1, as the standard object of a list counts its rows). Whatever an answer leaves out
-// (nothing), the standard object answers.
+// ids from 1, as the standard object of a list counts its rows). Where an answer gives nothing,
+// the standard object answers.
 #include <windows.h>
 
 #include <functional>
@@ -45,6 +45,5 @@ class AccessibleWindow {
   Object* object_ = nullptr;
   AccessibleAnswers answers_;
 };
-
 
 }  // namespace kelvane
