@@ -1,6 +1,7 @@
 // kelvane.exe: builds the Windows services, fixes the file locations and runs start-up.
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <cstdlib>
@@ -14,6 +15,21 @@
 #include "ui/win32_services.h"
 
 namespace {
+
+// The GUI thread's COM apartment, for the whole run: the accessible objects that our windows
+// hand to screen readers are marshalled through COM.
+class ComApartment {
+ public:
+  ComApartment() : ok_(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  ~ComApartment() {
+    if (ok_) ::CoUninitialize();
+  }
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+
+ private:
+  bool ok_;
+};
 
 std::optional<std::vector<std::wstring>> SplitCommandLine() {
   int count = 0;
@@ -30,6 +46,7 @@ std::vector<std::wstring> RuntimeArguments(const kelvane::Desktop& desktop) { re
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   using namespace kelvane;
+  const ComApartment com;
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&controls);
   if (!MainForm::RegisterClasses(instance)) return 1;

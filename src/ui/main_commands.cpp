@@ -4,6 +4,7 @@
 #include "lang/messages.h"
 #include "qemu/uefi_firmware.h"
 #include "ui/dialog_entry_points.h"
+#include "ui/drop_target.h"
 #include "ui/entry_editor_form.h"
 #include "ui/main_form.h"
 #include "ui/model/web_page.h"
