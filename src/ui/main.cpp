@@ -40,11 +40,7 @@ std::optional<std::vector<std::wstring>> SplitCommandLine() {
 }
 
 // The runtime's own arguments; element 0 is the full module path, as the runtime reports it.
-std::vector<std::wstring> RuntimeArguments() {
-  wchar_t path[MAX_PATH] = {};
-  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return {path};
-}
+std::vector<std::wstring> RuntimeArguments(const kelvane::Desktop& desktop) { return {desktop.ProgramFile()}; }
 
 }  // namespace
 
@@ -57,7 +53,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
   Win32Services os;
   StartupState state;
-  state.arguments = BuildArgumentList(SplitCommandLine(), RuntimeArguments());
+  state.arguments = BuildArgumentList(SplitCommandLine(), RuntimeArguments(os.desktop));
   FixFileLocations(os.startup, state.arguments[0], state);
 
   ProgramData data(os.data, state);

@@ -455,6 +455,9 @@ LRESULT MainForm::HandleMain(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
       OnCommand(LOWORD(wp));
       return 0;
+    case WM_CLOSE:
+      if (start_running_) return 0;  // the Start's clean-up still needs the window
+      break;
     case WM_NOTIFY:
       return OnListNotify(reinterpret_cast<NMHDR*>(lp));
     case WM_CONTEXTMENU:

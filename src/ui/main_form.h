@@ -203,6 +203,9 @@ class MainForm : public MainWindowPort, public OptionsApplyPort {
   bool saving_enabled_ = true;
   bool remember_maximized_ = true;
   bool dragging_ = false;
+  // A Start runs: its waits answer the messages other programs send to our windows, so a command
+  // or a close request sent meanwhile must not touch the entries or the window the Start uses.
+  bool start_running_ = false;
   int dpi_ = 96;
   // The language document's button width and text margin, designed at 100 %.
   int button_width_ = 75;

@@ -516,7 +516,8 @@ void OptionsForm::Browse(OptionsControl edit) {
   const std::wstring title = s_.language.GetLangText(LangSection::Options, {"Dialogs", "LoadExe", "Title"}, "Open");
   const std::wstring filter = OpenDialogFilter(s_.language.GetLangText(
       LangSection::Options, {"Dialogs", "LoadExe", "Filter"}, "Exe files (*.exe)|*.exe|All files (*.*)|*.*"));
-  std::wstring file(MAX_PATH * 4, L'\0');
+  // Room for the longest path Windows has: a long-path-aware program can be handed one.
+  std::wstring file(32768, L'\0');
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof(dialog);
   dialog.hwndOwner = window_.get();

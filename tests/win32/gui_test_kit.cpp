@@ -164,6 +164,32 @@ void PressKey(HWND target, UINT vk, unsigned modifiers) {
   ::SetKeyboardState(state);
 }
 
+std::vector<HWND> TopLevelWindowsOf(DWORD process) {
+  struct Search {
+    DWORD process;
+    std::vector<HWND> found;
+  } search{process, {}};
+  ::EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(w, &pid);
+        if (pid == s->process) s->found.push_back(w);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+SentMessage SendWithLimit(HWND window, UINT message, WPARAM wp, LPARAM lp, UINT limit_ms) {
+  const ULONGLONG start = ::GetTickCount64();
+  DWORD_PTR result = 0;
+  const bool answered = ::SendMessageTimeoutW(window, message, wp, lp, SMTO_BLOCK, limit_ms, &result) != 0;
+  return {answered, static_cast<DWORD>(::GetTickCount64() - start)};
+}
+
+std::wstring ClassNameOf(HWND window) { return ClassOf(window); }
+
 namespace {
 
 INPUT KeyInput(WORD vk, bool up) {

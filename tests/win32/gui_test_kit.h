@@ -149,6 +149,20 @@ void SendCommand(HWND window, UINT id);
 // The texts of every row of a report list view, one vector of column texts per row.
 std::vector<std::vector<std::wstring>> ReadListRows(HWND list);
 
+// Every top-level window of `process`, visible or not, in EnumWindows order.
+std::vector<HWND> TopLevelWindowsOf(DWORD process);
+
+// SendMessageTimeoutW(..., SMTO_BLOCK, limit_ms) from the calling thread, as another program
+// sends to a window it does not own: whether the window answered in time, and how long it took.
+struct SentMessage {
+  bool answered = false;
+  DWORD ms = 0;
+};
+SentMessage SendWithLimit(HWND window, UINT message, WPARAM wp, LPARAM lp, UINT limit_ms);
+
+// The window's class name.
+std::wstring ClassNameOf(HWND window);
+
 // Captures the window's current image (BitBlt from its DC) into a 24-bit BMP file.
 bool SaveWindowBitmap(HWND window, const std::wstring& path);
 
