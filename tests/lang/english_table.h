@@ -434,6 +434,11 @@ inline constexpr EnglishText kEnglishTexts[] = {
     {LangSection::Additions, "Uefi/CantRenameVars",
      "Could not rename the UEFI variable store \"%s\" to \"%s\" !\r\n\r\nSystem message: "
      "%s\r\n\r\nThe entry starts with a fresh variable store next time."},
+    {LangSection::Additions, "Accessibility/Press", "Press"},
+    {LangSection::Additions, "Accessibility/Key", "Key: %s"},
+    {LangSection::Additions, "Accessibility/Attached", "attached"},
+    {LangSection::Additions, "Accessibility/NotAttached", "not attached"},
+    {LangSection::Additions, "Accessibility/Type", "Type"},
     {LangSection::Additions, "Volumes/VolumeOnSeveralDisks",
      "The volume '%s' lies on \"%s\" (%s) and also on %s, a disk that is not handed over !\r\n\r\n"
      "A volume that spans several disks cannot be given to a virtual machine: nothing was locked or "
