@@ -15,6 +15,7 @@
 #include "fakes/fake_locale.h"
 #include "fakes/fake_processes.h"
 #include "fakes/fake_progress.h"
+#include "fakes/fake_registry.h"
 #include "fakes/fake_resources.h"
 #include "fakes/fake_window_room.h"
 #include "fakes/scripted_user.h"
@@ -36,6 +37,7 @@ struct FakeMachine {
   FakeFonts fonts;
   FakeResources resources;
   FakeDiskRoom disks;
+  FakeMachineRegistry registry;
   FakeClock clock;
   FakeFileVersions versions;
   FakeProcesses processes;
