@@ -18,6 +18,7 @@ constexpr TextPlace kQemu{LangSection::Additions, "Qemu"};
 constexpr TextPlace kPartitions{LangSection::Additions, "Partitions"};
 constexpr TextPlace kVBoxRoad{LangSection::Additions, "VBoxRoad"};
 constexpr TextPlace kUefi{LangSection::Additions, "Uefi"};
+constexpr TextPlace kTerminal{LangSection::Additions, "Terminal"};
 // Rows without a key: texts the documents do not have. The fixed ones are shown before a
 // language document is loaded or when none can be used, so their captions are English too.
 constexpr TextPlace kUntranslated{LangSection::Main, {}};
@@ -30,6 +31,8 @@ constexpr BoxStyle kWarning{MessageCaption::Warning, MessageIcon::Warning, Ok, 1
 constexpr BoxStyle kError{MessageCaption::Error, MessageIcon::Error, Ok, 1};
 // A risky question: No is the default.
 constexpr BoxStyle kQuestion{MessageCaption::Warning, MessageIcon::Warning, YesNo, 2};
+// One whose Yes lets the host keep a volume on the disk the guest writes to.
+constexpr BoxStyle kSharedDiskQuestion{MessageCaption::Warning, MessageIcon::Warning, YesNo, 2, true};
 // "Close it and click on OK" (or "Should I close it?"): OK goes on.
 constexpr BoxStyle kOkCancel{MessageCaption::Warning, MessageIcon::Warning, OkCancel, 1};
 // The same after the program failed at it: the Error caption over the warning icon.
@@ -122,11 +125,11 @@ constexpr MessageRow kRows[] = {
     {Msg::CantAccessVolume, kMain, "CantAccessVolume",
      "Unable to access volume '%s' on \"%s\" !\r\n\r\nSystem message: %s\r\n\r\n"
      "Are you sure you want to continue...?",
-     kQuestion},
+     kSharedDiskQuestion},
     {Msg::UnableDismVolume, kMain, "UnableDismVolume",
      "Unable to dismount volume '%s' on \"%s\" !\r\n\r\nSystem message: %s\r\n\r\n"
      "Are you sure you want to continue...?",
-     kQuestion},
+     kSharedDiskQuestion},
     {Msg::UnableFindDevice, kMain, "UnableFindDevice",
      "Unable to find \"%s\" !\r\n\r\nAre you sure you want to continue...?", kQuestion},
     {Msg::CannotAccessCDROM, kMain, "CannotAccessCDROM",
@@ -378,11 +381,13 @@ constexpr MessageRow kRows[] = {
      "Could not rename the UEFI variable store \"%s\" to \"%s\" !\r\n\r\nSystem message: %s\r\n\r\n"
      "The entry starts with a fresh variable store next time.",
      kWarning},
+    // The caption of a Yes button, which the kelvane command accepts as an answer.
+    {Msg::YesAnswer, kTerminal, "Yes", "Yes", kText},
 
     {Msg::CantLockVolume, kUntranslated, {},
      "Unable to lock volume '%s' on \"%s\" !\r\n\r\nSystem message: %s\r\n\r\nAre you sure you want to "
      "continue...?",
-     kQuestion},
+     kSharedDiskQuestion},
     // Without a language there is nothing to translate it with.
     {Msg::NoLanguageChosen, kFixed, {}, "A language for the interface must be selected...!", kWarning},
     // The configuration is read before any language document.

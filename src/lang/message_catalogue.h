@@ -145,6 +145,7 @@ enum class Msg {
   FirmwareMissing,
   CantCopyVars,
   CantRenameVars,
+  YesAnswer,
   // Not in the language documents
   CantLockVolume,
   NoLanguageChosen,
@@ -174,6 +175,7 @@ struct BoxStyle {
   MessageIcon icon = MessageIcon::None;
   MessageButtons buttons = MessageButtons::Ok;
   int default_button = 1;  // 1-based
+  bool yes_shares_disk = false;  // see MessageBoxRequest
 };
 
 struct MessageRow {
