@@ -4,6 +4,8 @@
 //                              command line (GetCommandLineW), the working folder and
 //                              "show=<wShowWindow>" (or "show=none" without STARTF_USESHOWWINDOW)
 //   KELVANE_QEMU_STANDIN_EXIT  the exit code (decimal; default 0)
+//   KELVANE_QEMU_STANDIN_RUN_MS  how long it runs after writing its log, at most (decimal; default 0)
+//   KELVANE_QEMU_STANDIN_END   a file whose appearance ends that run early (looked for every 20 ms)
 // Its version resource (qemu_standin.rc) is chosen when it is built.
 #include <windows.h>
 
@@ -47,11 +49,22 @@ void WriteLog(const std::wstring& path) {
   ::CloseHandle(file);
 }
 
+// Runs like a VM for up to `ms`, until the file `end` (if named) exists.
+void Run(DWORD ms, const std::wstring& end) {
+  const ULONGLONG until = ::GetTickCount64() + ms;
+  while (::GetTickCount64() < until) {
+    if (!end.empty() && ::GetFileAttributesW(end.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+    ::Sleep(20);
+  }
+}
+
 }  // namespace
 
 int wmain() {
   const std::wstring log = Variable(L"KELVANE_QEMU_STANDIN_LOG");
   if (!log.empty()) WriteLog(log);
+  const std::wstring run = Variable(L"KELVANE_QEMU_STANDIN_RUN_MS");
+  if (!run.empty()) Run(std::wcstoul(run.c_str(), nullptr, 10), Variable(L"KELVANE_QEMU_STANDIN_END"));
   const std::wstring code = Variable(L"KELVANE_QEMU_STANDIN_EXIT");
   return code.empty() ? 0 : static_cast<int>(std::wcstoul(code.c_str(), nullptr, 10));
 }
