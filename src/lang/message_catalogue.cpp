@@ -19,6 +19,7 @@ constexpr TextPlace kPartitions{LangSection::Additions, "Partitions"};
 constexpr TextPlace kVBoxRoad{LangSection::Additions, "VBoxRoad"};
 constexpr TextPlace kUefi{LangSection::Additions, "Uefi"};
 constexpr TextPlace kVolumes{LangSection::Additions, "Volumes"};
+constexpr TextPlace kTerminal{LangSection::Additions, "Terminal"};
 // Rows without a key: texts the documents do not have. The fixed ones are shown before a
 // language document is loaded or when none can be used, so their captions are English too.
 constexpr TextPlace kUntranslated{LangSection::Main, {}};
@@ -31,6 +32,8 @@ constexpr BoxStyle kWarning{MessageCaption::Warning, MessageIcon::Warning, Ok, 1
 constexpr BoxStyle kError{MessageCaption::Error, MessageIcon::Error, Ok, 1};
 // A risky question: No is the default.
 constexpr BoxStyle kQuestion{MessageCaption::Warning, MessageIcon::Warning, YesNo, 2};
+// One whose Yes lets the host keep a volume on the disk the guest writes to.
+constexpr BoxStyle kSharedDiskQuestion{MessageCaption::Warning, MessageIcon::Warning, YesNo, 2, true};
 // "Close it and click on OK" (or "Should I close it?"): OK goes on.
 constexpr BoxStyle kOkCancel{MessageCaption::Warning, MessageIcon::Warning, OkCancel, 1};
 // The same after the program failed at it: the Error caption over the warning icon.
@@ -123,11 +126,11 @@ constexpr MessageRow kRows[] = {
     {Msg::CantAccessVolume, kMain, "CantAccessVolume",
      "Unable to access volume '%s' on \"%s\" !\r\n\r\nSystem message: %s\r\n\r\n"
      "Are you sure you want to continue...?",
-     kQuestion},
+     kSharedDiskQuestion},
     {Msg::UnableDismVolume, kMain, "UnableDismVolume",
      "Unable to dismount volume '%s' on \"%s\" !\r\n\r\nSystem message: %s\r\n\r\n"
      "Are you sure you want to continue...?",
-     kQuestion},
+     kSharedDiskQuestion},
     {Msg::UnableFindDevice, kMain, "UnableFindDevice",
      "Unable to find \"%s\" !\r\n\r\nAre you sure you want to continue...?", kQuestion},
     {Msg::CannotAccessCDROM, kMain, "CannotAccessCDROM",
@@ -397,11 +400,13 @@ constexpr MessageRow kRows[] = {
      "Could not find out which disks the system runs from !\r\n\r\nSystem message: %s\r\n\r\n"
      "While they are unknown, no drive is offered or handed to a virtual machine.",
      kError},
+    // The caption of a Yes button, which the kelvane command accepts as an answer.
+    {Msg::YesAnswer, kTerminal, "Yes", "Yes", kText},
 
     {Msg::CantLockVolume, kUntranslated, {},
      "Unable to lock volume '%s' on \"%s\" !\r\n\r\nSystem message: %s\r\n\r\nAre you sure you want to "
      "continue...?",
-     kQuestion},
+     kSharedDiskQuestion},
     // Without a language there is nothing to translate it with.
     {Msg::NoLanguageChosen, kFixed, {}, "A language for the interface must be selected...!", kWarning},
     // The configuration is read before any language document.

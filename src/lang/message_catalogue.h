@@ -149,6 +149,7 @@ enum class Msg {
   VolumeDisksUnknown,
   VolumesNotListed,
   SystemDisksUnknown,
+  YesAnswer,
   // Not in the language documents
   CantLockVolume,
   NoLanguageChosen,
@@ -178,6 +179,7 @@ struct BoxStyle {
   MessageIcon icon = MessageIcon::None;
   MessageButtons buttons = MessageButtons::Ok;
   int default_button = 1;  // 1-based
+  bool yes_shares_disk = false;  // see MessageBoxRequest
 };
 
 struct MessageRow {

@@ -161,7 +161,7 @@ TEST_F(VolumesTest, AVolumeThatStaysBusyAsksTheUntranslatedLockQuestion) {
             (MessageBoxRequest{L"Unable to lock volume 'E' on \"Acme Flash, 14.9 GB\" !\r\n\r\n"
                                L"System message: System error 5.\r\n\r\nAre you sure you want to "
                                L"continue...?",
-                               L"Warning", MessageButtons::YesNo, MessageIcon::Warning, 2, kNoWindow}));
+                               L"Warning", MessageButtons::YesNo, MessageIcon::Warning, 2, kNoWindow, true}));
   EXPECT_EQ(Steps('E').back(), "dismount") << "Yes goes on without the lock";
 
   // No stops the preparation; the volume stays open for the Start's clean-up.

@@ -434,6 +434,7 @@ inline constexpr EnglishText kEnglishTexts[] = {
     {LangSection::Additions, "Uefi/CantRenameVars",
      "Could not rename the UEFI variable store \"%s\" to \"%s\" !\r\n\r\nSystem message: "
      "%s\r\n\r\nThe entry starts with a fresh variable store next time."},
+    {LangSection::Additions, "Terminal/Yes", "Yes"},
     {LangSection::Additions, "Accessibility/Press", "Press"},
     {LangSection::Additions, "Accessibility/Key", "Key: %s"},
     {LangSection::Additions, "Accessibility/Attached", "attached"},

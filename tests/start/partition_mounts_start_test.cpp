@@ -122,7 +122,7 @@ TEST_F(PartitionMountsStartTest, AMountThatStaysAsksAndNoLeavesEverythingMounted
               (MessageBoxRequest{L"Unable to dismount volume '/media/ann/STICK/busy' on \"Acme Flash, 14.9 GB\" !"
                                  L"\r\n\r\nSystem message: System error 536870928.\r\n\r\nAre you sure you "
                                  L"want to continue...?",
-                                 L"Warning", MessageButtons::YesNo, MessageIcon::Warning, 2, kNoWindow}));
+                                 L"Warning", MessageButtons::YesNo, MessageIcon::Warning, 2, kNoWindow, true}));
     // Nothing was unmounted before it, as it is the last mount in the table.
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("mount ", 0) == 0; }), 0);
   }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/stop_signals.h"
 #include "platform/processes.h"
 
 namespace kelvane::linux_host {
@@ -14,9 +15,18 @@ namespace kelvane::linux_host {
 // program has no window to show, so `show` is not used; the priority class becomes a nice
 // value (raising it needs privileges, and a refusal is ignored as Windows would not refuse).
 // An exit by a signal reads as 128 + the signal's number, as in a shell.
+//
+// With `stops`, a program is started with the stop signals unblocked even while they are held,
+// and waiting for it without a time limit passes every stop signal that arrives meanwhile on to
+// it (one from the terminal has reached it already) and goes on waiting for its end, so that a
+// program that ends cleanly on them can do so.
 class LinuxProcesses : public Processes {
  public:
+  explicit LinuxProcesses(StopSignals* stops = nullptr) : stops_(stops) {}
   ProcessStartResult Create(const ProcessRequest& request) override;
+
+ private:
+  StopSignals* stops_;
 };
 
 // The nice value a priority class asks for.
