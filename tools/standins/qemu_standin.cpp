@@ -1,12 +1,17 @@
 // A stand-in for the QEMU executable in tests. It records how it was started and ends with a
 // chosen exit code:
-//   KELVANE_QEMU_STANDIN_LOG   file that receives, in UTF-8, three CR LF-ended lines: the exact
-//                              command line (GetCommandLineW), the working folder and
-//                              "show=<wShowWindow>" (or "show=none" without STARTF_USESHOWWINDOW)
-//   KELVANE_QEMU_STANDIN_EXIT  the exit code (decimal; default 0)
-// Its version resource (qemu_standin.rc) is chosen when it is built.
+//   KELVANE_QEMU_STANDIN_LOG      file that receives, in UTF-8, three CR LF-ended lines: the
+//                                 exact command line (GetCommandLineW), the working folder and
+//                                 "show=<wShowWindow>" (or "show=none" without
+//                                 STARTF_USESHOWWINDOW)
+//   KELVANE_QEMU_STANDIN_EXIT     the exit code (decimal; default 0)
+//   KELVANE_QEMU_STANDIN_HANG_MS  milliseconds it waits before it ends (default 0)
+// Asked with --version alone, it prints QEMU's first two lines for STANDIN_REPORTS (for example
+// "8.2.0") on its standard output, with CR LF line ends as QEMU on Windows does. Its version
+// resource (qemu_standin.rc), if any, and what it reports are chosen when it is built.
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -49,9 +54,17 @@ void WriteLog(const std::wstring& path) {
 
 }  // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t** argv) {
   const std::wstring log = Variable(L"KELVANE_QEMU_STANDIN_LOG");
   if (!log.empty()) WriteLog(log);
+  if (argc == 2 && std::wstring(argv[1]) == L"--version") {
+    std::fputs("QEMU emulator version " STANDIN_REPORTS " (stand-in)\n"
+               "Copyright (c) 2003-2023 the QEMU Project developers\n",
+               stdout);
+    std::fflush(stdout);
+  }
+  const std::wstring hang = Variable(L"KELVANE_QEMU_STANDIN_HANG_MS");
+  if (!hang.empty()) ::Sleep(std::wcstoul(hang.c_str(), nullptr, 10));
   const std::wstring code = Variable(L"KELVANE_QEMU_STANDIN_EXIT");
   return code.empty() ? 0 : static_cast<int>(std::wcstoul(code.c_str(), nullptr, 10));
 }

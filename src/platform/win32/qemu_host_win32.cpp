@@ -2,19 +2,15 @@
 
 #include <cstdint>
 
+#include "platform/qemu_version.h"
+
 namespace kelvane::win32 {
-namespace {
-
-constexpr FileVersion kFirstWithoutSoundhw{7, 1, 0, 0};
-
-}  // namespace
 
 QemuLineRules QemuRulesForVersion(const std::optional<FileVersion>& version) {
   QemuLineRules rules;
   if (!version) return rules;
   rules.format_raw = true;
-  const FileVersion release{version->major, version->minor, 0, 0};
-  if (release >= kFirstWithoutSoundhw) rules.audio_form = QemuAudioForm::Audio;
+  if (TakesAudioOption(*version)) rules.audio_form = QemuAudioForm::Audio;
   return rules;
 }
 
@@ -23,7 +19,12 @@ std::wstring Win32QemuHost::DrivePath(DriveNumber number) const {
 }
 
 QemuLineRules Win32QemuHost::LineRules(const std::wstring& qemu_path) const {
-  return QemuRulesForVersion(versions_.Read(qemu_path));
+  std::optional<FileVersion> version = versions_.Read(qemu_path);
+  if (!version) {
+    const ProgramOutput reported = outputs_.Run(L"\"" + qemu_path + L"\" --version", kQemuVersionQueryLimit);
+    if (reported.ok) version = ParseReportedVersion(reported.output);
+  }
+  return QemuRulesForVersion(version);
 }
 
 UefiFirmwareFiles Win32QemuHost::UefiFiles(const std::wstring& qemu_path) const {

@@ -72,12 +72,13 @@ std::wstring ClipboardText(UINT format) {
 // fresh folder, started with the stand-in's exit code set.
 class QemuStartTest : public ::testing::Test {
  protected:
-  // `record_end`: lines added at the end of the entry's record.
-  void Launch(const wchar_t* exit_code, const std::wstring& record_end = L"") {
+  // `record_end`: lines added at the end of the entry's record; `standin`: the QEMU build.
+  void Launch(const wchar_t* exit_code, const std::wstring& record_end = L"",
+              const char* standin = QEMU_STANDIN_7_2) {
     qemu_folder = testkit::FreshFolder(L"kelvane-qemu");
     qemu = qemu_folder + L"qemu-system-x86_64.exe";
     log = qemu_folder + L"standin.log";
-    ASSERT_TRUE(::CopyFileW(testkit::BuildPath(QEMU_STANDIN_7_2).c_str(), qemu.c_str(), FALSE));
+    ASSERT_TRUE(::CopyFileW(testkit::BuildPath(standin).c_str(), qemu.c_str(), FALSE));
     const std::wstring stem = L"kvqemu" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
                               std::to_wstring(::GetTickCount());
     const std::wstring exe = testkit::CopyProgram(stem + L".exe");
@@ -163,6 +164,14 @@ TEST_F(QemuStartTest, StartsTodaysAndOlderQemuWithTheirLinesAndReportsAMissingOn
   EXPECT_FALSE(Visible(main));
   Answer(box, IDOK);
   ASSERT_TRUE(WaitUntil(Visible, main));
+}
+
+TEST_F(QemuStartTest, ABuildWithoutVersionResourceGetsTheLineOfTheVersionItReports) {
+  Launch(L"0", L"", QEMU_STANDIN_UNVERSIONED);  // answers --version with 8.2.0
+  StartAndGoOnWithoutTheDrive();
+  ASSERT_TRUE(WaitUntil(Visible, main));
+  EXPECT_EQ(testkit::ReadStandinLog(log).command_line,
+            Line(L"snapshot=off,format=raw -boot c -m 512 -audio dsound,model=sb16"));
 }
 
 TEST_F(QemuStartTest, AFailingQemuLeavesItsLineOnTheClipboardInBothFormats) {
