@@ -359,6 +359,13 @@ constexpr MessageRow kRows[] = {
      "The QEMU command line is too long: %d characters, Windows accepts at most %d !\r\n\r\n"
      "QEMU was not started. Shorten the parameters of this entry.",
      kError},
+    // QEMUError when the line could not be put on the clipboard.
+    {Msg::QEMUErrorNoClipboard, kQemu, "ErrorNoClipboard",
+     "QEMU returned error !\r\n\r\nTip: you should check the command line parameters\r\nto see if any are "
+     "missing or spelled wrong.\r\nIf you are using the default parameters\r\nyou should adapt them to your "
+     "QEMU version.\r\n\r\nThe command line could not be copied into the clipboard: another program is using "
+     "it.\r\nClose that program and start this entry again to get the command line.",
+     kWarning},
     {Msg::TryUnmount, kPartitions, "TryUnmount", "Trying to unmount \"%s\" from \"%s\"...", kText},
     {Msg::CantMountBack, kPartitions, "CantMountBack",
      "Unable to mount \"%s\" back on \"%s\" !\r\n\r\nSystem message: %s", kWarning},

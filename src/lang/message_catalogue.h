@@ -139,6 +139,7 @@ enum class Msg {
   CantSetAside,
   TooLarge,
   CommandLineTooLong,
+  QEMUErrorNoClipboard,
   TryUnmount,
   CantMountBack,
   LineTooLong,

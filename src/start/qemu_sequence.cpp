@@ -5,6 +5,7 @@
 
 #include "drives/cdrom_letter.h"
 #include "drives/resolve_drives.h"
+#include "lang/messages.h"
 #include "platform/disk_ioctl.h"
 #include "qemu/qemu_command_line.h"
 #include "start/hypervisor_process.h"
@@ -177,9 +178,12 @@ void RunQemuSequence(StartContext& start) {
     start.os.clock.Sleep(200ms);
     return;
   }
-  // The user can run the same line from a batch file and read QEMU's own complaint.
-  const std::wstring clip = *line + L"\r\npause";
-  start.os.clipboard.SetText(start.os.locale.ToCodePage(clip), clip);
+  // The user can run the same line by hand (from a batch file) and read QEMU's own complaint.
+  const std::wstring clip = start.os.qemu_host.RunByHandText(*line);
+  if (!start.os.clipboard.SetText(start.os.locale.ToCodePage(clip), clip)) {
+    Tell(start.os.boxes, language, Msg::QEMUErrorNoClipboard, {}, kNoWindow);
+    return;
+  }
   Tell(start,
        start.data.language.GetLangText(LangSection::Main, {"Messages", kQemuError.key},
                                        kQemuError.english),

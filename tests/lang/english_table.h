@@ -417,6 +417,11 @@ inline constexpr EnglishText kEnglishTexts[] = {
     {LangSection::Additions, "Qemu/CommandLineTooLong",
      "The QEMU command line is too long: %d characters, Windows accepts at most %d !\r\n\r\n"
      "QEMU was not started. Shorten the parameters of this entry."},
+    {LangSection::Additions, "Qemu/ErrorNoClipboard",
+     "QEMU returned error !\r\n\r\nTip: you should check the command line parameters\r\nto see if any are "
+     "missing or spelled wrong.\r\nIf you are using the default parameters\r\nyou should adapt them to your "
+     "QEMU version.\r\n\r\nThe command line could not be copied into the clipboard: another program is using "
+     "it.\r\nClose that program and start this entry again to get the command line."},
     {LangSection::Additions, "Partitions/TryUnmount", "Trying to unmount \"%s\" from \"%s\"..."},
     {LangSection::Additions, "Partitions/CantMountBack",
      "Unable to mount \"%s\" back on \"%s\" !\r\n\r\nSystem message: %s"},

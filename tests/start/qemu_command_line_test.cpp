@@ -180,6 +180,27 @@ TEST(QemuCommandLine, ALineOverFiveHundredCharactersReachesQemuWhole) {
                                  L"\" -m 512 -soundhw sb16");
 }
 
+// The failure line as a batch file: cmd.exe must hand QEMU exactly the line's arguments.
+TEST(QemuBatchFile, PercentSignsAreDoubledAndCmdsOwnCharactersEscapedOutsideQuotes) {
+  struct Case {
+    const wchar_t* line;
+    const wchar_t* batch;  // without the "\r\npause" that ends every one
+  };
+  const Case cases[] = {
+      {L"\"C:\\Q\\qemu.exe\"  -m 512", L"\"C:\\Q\\qemu.exe\"  -m 512"},
+      {L"q -name 50% -x %PATH%", L"q -name 50%% -x %%PATH%%"},
+      {L"q -name \"50% & more\"", L"q -name \"50%% & more\""},
+      {L"q file=\"C:\\uefi\\%0043ON.fd\"", L"q file=\"C:\\uefi\\%%0043ON.fd\""},
+      {L"q -a x&y -b x|y -c <in >out -d ^", L"q -a x^&y -b x^|y -c ^<in ^>out -d ^^"},
+      // cmd.exe opens and closes at every quote, also at one the C runtime reads escaped.
+      {L"q -n \"a\\\" & b\" & c", L"q -n \"a\\\" ^& b\" & c"},
+      {L"", L""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(win32::BatchFileText(c.line), std::wstring(c.batch) + L"\r\npause") << c.line;
+  }
+}
+
 TEST(QemuCommandLine, LinuxFormsComeFromTheInputsAndRules) {
   // The same builder serves a host whose drives are device paths and whose sound goes elsewhere.
   QemuLineInput input;

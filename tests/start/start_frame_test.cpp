@@ -231,15 +231,17 @@ TEST_F(StartFrameTest, AQemuThatCannotBeStartedIsReportedWithTheSystemText) {
 
 TEST_F(StartFrameTest, AFailingQemuLeavesItsLineOnTheClipboardAndSaysSo) {
   entry().Name = L"Büro";
-  entry().ExeParams = L"-name \"Büro\" -boot c";
+  entry().ExeParams = L"-name \"Büro 50%\" -boot c";
   for (const std::optional<std::uint32_t> code : {std::optional<std::uint32_t>(3), std::optional<std::uint32_t>()}) {
     SCOPED_TRACE(code ? "exit code 3" : "no exit code");
     processes.Script(fakes::FakeRun::Exiting(code));
     clock.ClearSleeps();
     Start();
-    const std::wstring line = StickLine() + L" -name \"Büro\" -boot c -m 512 -soundhw sb16";
-    EXPECT_EQ(clipboard.unicode_text, line + L"\r\npause");
-    EXPECT_EQ(clipboard.text, locale.ToCodePage(line + L"\r\npause"));
+    EXPECT_EQ(StartedLine(), StickLine() + L" -name \"Büro 50%\" -boot c -m 512 -soundhw sb16");
+    // A batch file reads "%%" as "%".
+    const std::wstring batch = StickLine() + L" -name \"Büro 50%%\" -boot c -m 512 -soundhw sb16\r\npause";
+    EXPECT_EQ(clipboard.unicode_text, batch);
+    EXPECT_EQ(clipboard.text, locale.ToCodePage(batch));
     ASSERT_FALSE(user.boxes().empty());
     const MessageBoxRequest& box = user.boxes().back();
     EXPECT_EQ(box.text.substr(0, 26), L"QEMU returned error !\r\n\r\nT");
@@ -248,6 +250,21 @@ TEST_F(StartFrameTest, AFailingQemuLeavesItsLineOnTheClipboardAndSaysSo) {
     EXPECT_EQ(box.buttons, MessageButtons::Ok);
     EXPECT_TRUE(clock.sleeps().empty()) << "no pause after a failure";
   }
+}
+
+TEST_F(StartFrameTest, AClipboardHeldByAnotherProgramIsToldInsteadOfACopiedLine) {
+  processes.Script(fakes::FakeRun::Exiting(1));
+  clipboard.fails = true;
+  Start();
+  EXPECT_EQ(clipboard.sets, 1);
+  EXPECT_EQ(user.boxes(),
+            (std::vector<MessageBoxRequest>{
+                {L"QEMU returned error !\r\n\r\nTip: you should check the command line parameters\r\nto see if "
+                 L"any are missing or spelled wrong.\r\nIf you are using the default parameters\r\nyou should "
+                 L"adapt them to your QEMU version.\r\n\r\nThe command line could not be copied into the "
+                 L"clipboard: another program is using it.\r\nClose that program and start this entry again to "
+                 L"get the command line.",
+                 L"Warning", MessageButtons::Ok, MessageIcon::Warning, 1, kNoWindow}}));
 }
 
 TEST_F(StartFrameTest, ACommandLineWindowsCannotTakeIsRefusedAndNothingStarts) {

@@ -41,6 +41,8 @@ class LinuxQemuHost : public QemuHost {
   UefiFirmwareFiles UefiFiles(const std::wstring& qemu_path) const override;
   // Folders joined by "\" are joined by "/".
   std::wstring HostPath(const std::wstring& path) const override;
+  // The line as it is: the terminal prints it for the user to read or copy.
+  std::wstring RunByHandText(const std::wstring& line) const override { return line; }
 
  private:
   const LinuxDisks& disks_;

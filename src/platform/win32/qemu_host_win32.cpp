@@ -1,10 +1,27 @@
 #include "platform/win32/qemu_host_win32.h"
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/qemu_version.h"
 
 namespace kelvane::win32 {
+
+std::wstring BatchFileText(const std::wstring& line) {
+  constexpr std::wstring_view kCmdOwn = L"^&|<>";
+  std::wstring text;
+  bool quoted = false;  // cmd.exe's view: every double quote opens or closes
+  for (const wchar_t c : line) {
+    if (c == L'"') quoted = !quoted;
+    if (c == L'%') {
+      text += L'%';
+    } else if (!quoted && kCmdOwn.find(c) != std::wstring_view::npos) {
+      text += L'^';
+    }
+    text += c;
+  }
+  return text + L"\r\npause";
+}
 
 QemuLineRules QemuRulesForVersion(const std::optional<FileVersion>& version) {
   QemuLineRules rules;

@@ -14,6 +14,11 @@ namespace kelvane::win32 {
 inline constexpr wchar_t kUefiCodeFile[] = L"share\\edk2-x86_64-code.fd";
 inline constexpr wchar_t kUefiVarsTemplate[] = L"share\\edk2-i386-vars.fd";
 
+// `line` as a batch file that runs it and then waits for a key, so that QEMU's words stay
+// readable: cmd.exe would take "%" for the start of a variable, so each is doubled, and outside
+// double quotes "^", "&", "|", "<" and ">" would be its own, so each gets a "^".
+std::wstring BatchFileText(const std::wstring& line);
+
 // The rules for a QEMU executable by its version. A QEMU whose version is unknown gets the
 // line exactly as older versions of this program wrote it; every QEMU that reports a version
 // accepts format=raw; 7.1 and later (TakesAudioOption) need the -audio form (DirectSound
@@ -36,6 +41,8 @@ class Win32QemuHost : public QemuHost {
   UefiFirmwareFiles UefiFiles(const std::wstring& qemu_path) const override;
   // The core's paths are Windows paths already.
   std::wstring HostPath(const std::wstring& path) const override { return path; }
+  // BatchFileText: the failure message tells the user to paste it into a batch file.
+  std::wstring RunByHandText(const std::wstring& line) const override { return BatchFileText(line); }
 
  private:
   const FileVersions& versions_;
