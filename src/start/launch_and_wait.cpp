@@ -31,7 +31,11 @@ HypervisorRun LaunchAndWait(StartContext& start, const std::wstring& line,
     TellError(start, texts.not_started(start.os.error_texts.Text(started.error)));
     return {};
   }
-  started.process->Wait(kWaitForever);
+  if (started.process->Wait(kWaitForever) != WaitResult::Ended) {
+    started.process.reset();
+    TellError(start, texts.wait_failed());
+    return {};
+  }
   HypervisorRun run{true, started.process->ExitCode()};
   started.process.reset();
   return run;

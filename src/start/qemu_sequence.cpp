@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <string_view>
+#include <vector>
 
 #include "drives/cdrom_letter.h"
+#include "drives/file_drives.h"
 #include "drives/resolve_drives.h"
 #include "lang/messages.h"
 #include "platform/disk_ioctl.h"
@@ -91,6 +93,29 @@ std::optional<std::wstring> CdromDevice(StartContext& start) {
   return std::wstring{static_cast<wchar_t>(letter - 'A' + 'a'), L':'};
 }
 
+// An image or ISO that lies on a drive the VM gets could no longer be read once that drive's
+// volumes are taken from the host: told, and the Start ends, before anything is locked. True
+// when every file of the entry lies elsewhere (or is missing: its question comes later).
+bool FilesOffTheVmDrives(StartContext& start) {
+  const VMentry& entry = start.entry;
+  std::vector<std::wstring> files;
+  if (!entry.InternalHDD.empty()) files.push_back(entry.InternalHDD);
+  if (!entry.CDDVDName.empty() && entry.CDDVDType == CdDvdType::File) files.push_back(entry.CDDVDName);
+  for (const std::wstring& file : files) {
+    if (!start.os.files.FileExists(file)) continue;
+    for (const DriveNumber drive : DrivesHoldingFile(start.os.disks, start.os.mounts, file)) {
+      const std::string* name = drive == start.session.first    ? &entry.FirstDriveName
+                                : drive == start.session.second ? &entry.SecondDriveName
+                                                                : nullptr;
+      if (drive.IsNone() || name == nullptr) continue;
+      Tell(start.os.boxes, start.data.language, Msg::FileOnVmDrive, {file, start.os.locale.FromCodePage(*name)},
+           kNoWindow);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::wstring> ComposeQemuCommandLine(StartContext& start) {
@@ -147,6 +172,7 @@ void RunQemuSequence(StartContext& start) {
   if (!drives) return;
   session.first = drives->first;
   session.second = drives->second;
+  if (!FilesOffTheVmDrives(start)) return;
 
   CollectVolumes(start.os.disks, session.first, session.second, entry.FirstDriveName,
                  entry.SecondDriveName, session.volumes);
@@ -170,7 +196,8 @@ void RunQemuSequence(StartContext& start) {
        [&](const std::wstring& system_message) {
          return language.GetLangTextFmt(LangSection::Main, {"Messages", kQemuStartError.key},
                                         kQemuStartError.english, {system_message});
-       }});
+       },
+       [&] { return MessageText(language, Msg::QemuWaitFailed); }});
   if (!run.ran) return;
   const std::uint32_t exit_code = run.exit_code.value_or(1);
 

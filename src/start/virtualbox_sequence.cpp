@@ -135,7 +135,8 @@ class VirtualBoxStart {
          },
          [&](const std::wstring& system_message) {
            return MainTextFmt(language, main_text::kVBUnableLaunch, {system_message});
-         }});
+         },
+         [&] { return MessageText(language, Msg::VmWaitFailed); }});
     if (!run.ran) return;
     road_.last_session_end = os_.clock.Now();
     os_.clock.Sleep(kPauseAfterVm);
