@@ -2,22 +2,19 @@
 // Launching an entry's hypervisor and waiting for it, the same for both roads: the line's
 // length checked, the process created, a failure told, the end waited for.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
+#include "lang/message_catalogue.h"
 #include "start/start_context.h"
 
 namespace kelvane {
 
-// How a road tells that its hypervisor was not started; both are shown as errors (OK only).
+// How a road tells that its hypervisor was not started; both are errors (OK only).
 struct LaunchTexts {
-  // The line is longer than Windows accepts: formatted with its length and the limit.
-  std::function<std::wstring(long long length, long long limit)> line_too_long;
-  // The process could not be created: formatted with the system's text of the error.
-  std::function<std::wstring(const std::wstring& system_message)> not_started;
-  // The wait for its end failed: the hypervisor may still run.
-  std::function<std::wstring()> wait_failed;
+  Msg line_too_long;  // formatted with the line's length and the limit
+  Msg not_started;    // formatted with the system's text of the error
+  Msg wait_failed;    // the wait for its end failed: the hypervisor may still run
 };
 
 struct HypervisorRun {

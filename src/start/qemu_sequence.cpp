@@ -1,7 +1,6 @@
 #include "start/qemu_sequence.h"
 
 #include <chrono>
-#include <string_view>
 #include <vector>
 
 #include "drives/cdrom_letter.h"
@@ -18,57 +17,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Text {
-  std::string_view key;
-  std::string_view english;
-};
-
-constexpr Text kUnableFindDevice{"UnableFindDevice",
-                                 "Unable to find \"%s\" !\r\n\r\nAre you sure you want to continue...?"};
-constexpr Text kCdromDoesntExist{
-    "CDROMDoesntExist",
-    "\"%s\" doesn't exist on this system, it is not mounted or it is not accessible !\r\n\r\n"
-    "Are you sure you want to continue...?"};
-constexpr Text kCannotAccessCdrom{"CannotAccessCDROM",
-                                  "Cannot access the \"%s\" !\r\n\r\nAre you sure you want to continue...?"};
-constexpr Text kCannotAccessMedium{
-    "CannotAccessMedium",
-    "Cannot access the medium from \"%s\" !\r\n\r\nAre you sure you want to continue...?"};
-constexpr Text kQemuStartError{"QEMUStartError", "Unable to launch QEMU !\r\n\r\nSystem message: %s"};
-constexpr Text kQemuError{
-    "QEMUError",
-    "QEMU returned error !\r\n\r\nTip: you should check the command line parameters\r\nto see if "
-    "any are missing or spelled wrong.\r\nIf you are using the default parameters\r\nyou should "
-    "adapt them to your QEMU version.\r\n\r\nTo get more informations the command line was "
-    "copied into clipboard.\r\nCreate a new bat/cmd file, paste from clipboard and start it (as an "
-    "administrator).\r\n\r\nOn QEMU newer versions you could check the content of the stderr.txt "
-    "file from\r\nthe QEMU folder (where the QEMU exe file resides)."};
-constexpr Text kCommandLineTooLong{
-    "CommandLineTooLong",
-    "The QEMU command line is too long: %d characters, Windows accepts at most %d !\r\n\r\n"
-    "QEMU was not started. Shorten the parameters of this entry."};
-
-// A Yes/No question of the Start (no owner: the main window is hidden); true for Yes.
-bool GoOn(StartContext& start, const Text& text, const std::wstring& argument) {
-  const Language& language = start.data.language;
-  MessageBoxRequest request;
-  request.text =
-      language.GetLangTextFmt(LangSection::Main, {"Messages", text.key}, text.english, {argument});
-  request.caption = language.GetLangText(LangSection::MessagesType, {"Warning"}, "Warning");
-  request.buttons = MessageButtons::YesNo;
-  request.icon = MessageIcon::Warning;
-  request.default_button = 2;
-  return start.os.boxes.Show(request) == MessageResult::Yes;
-}
-
-// A message with OK only; `kind` is "Error" or "Warning".
-void Tell(StartContext& start, std::wstring text, std::string_view kind, MessageIcon icon) {
-  MessageBoxRequest request;
-  request.text = std::move(text);
-  request.caption = start.data.language.GetLangText(LangSection::MessagesType, {kind}, kind);
-  request.buttons = MessageButtons::Ok;
-  request.icon = icon;
-  start.os.boxes.Show(request);
+// A Yes/No question of the Start about `argument` (no owner: the main window is hidden); true
+// for Yes.
+bool GoOn(StartContext& start, Msg question, const std::wstring& argument) {
+  return Ask(start.os.boxes, start.data.language, question, {argument}, kNoWindow);
 }
 
 // The -cdrom argument for the entry's CD/DVD device ("e:"), empty when the user goes on without
@@ -77,18 +29,18 @@ std::optional<std::wstring> CdromDevice(StartContext& start) {
   const std::wstring& name = start.entry.CDDVDName;
   const char letter = FindCdromLetter(start.os.cdrom_drives, start.os.locale.ToCodePage(name));
   if (letter == '0') {
-    if (!GoOn(start, kCdromDoesntExist, name)) return std::nullopt;
+    if (!GoOn(start, Msg::CDROMDoesntExist, name)) return std::nullopt;
     return std::wstring();
   }
   // The device must be there and hold a medium; the user may go on without either.
   DiskOpenResult opened = start.os.disks.OpenVolume(letter, DiskAccess::None);
   if (!opened.ok()) {
-    if (!GoOn(start, kCannotAccessCdrom, name)) return std::nullopt;
+    if (!GoOn(start, Msg::CannotAccessCDROM, name)) return std::nullopt;
   } else {
     const bool medium =
         opened.device->Control(ioctl::kStorageCheckVerify2, nullptr, 0, nullptr, 0).ok();
     opened.device.reset();
-    if (!medium && !GoOn(start, kCannotAccessMedium, name)) return std::nullopt;
+    if (!medium && !GoOn(start, Msg::CannotAccessMedium, name)) return std::nullopt;
   }
   return std::wstring{static_cast<wchar_t>(letter - 'A' + 'a'), L':'};
 }
@@ -129,7 +81,7 @@ std::optional<std::wstring> ComposeQemuCommandLine(StartContext& start) {
   if (!entry.InternalHDD.empty()) {
     if (start.os.files.FileExists(entry.InternalHDD)) {
       input.internal_hdd = entry.InternalHDD;
-    } else if (!GoOn(start, kUnableFindDevice, entry.InternalHDD)) {
+    } else if (!GoOn(start, Msg::UnableFindDevice, entry.InternalHDD)) {
       return std::nullopt;
     }
   }
@@ -138,7 +90,7 @@ std::optional<std::wstring> ComposeQemuCommandLine(StartContext& start) {
     if (entry.CDDVDType == CdDvdType::File) {
       if (start.os.files.FileExists(entry.CDDVDName)) {
         input.cdrom = L"\"" + entry.CDDVDName + L"\"";
-      } else if (!GoOn(start, kUnableFindDevice, entry.CDDVDName)) {
+      } else if (!GoOn(start, Msg::UnableFindDevice, entry.CDDVDName)) {
         return std::nullopt;
       }
     } else {
@@ -186,18 +138,9 @@ void RunQemuSequence(StartContext& start) {
 
   const std::optional<std::wstring> line = ComposeQemuCommandLine(start);
   if (!line) return;
-  const Language& language = start.data.language;
-  const HypervisorRun run = LaunchAndWait(
-      start, *line, WorkingFolderOf(start.data.settings.QemuPath),
-      {[&](long long length, long long limit) {
-         return language.GetLangTextFmt(LangSection::Additions, {"Qemu", kCommandLineTooLong.key},
-                                        kCommandLineTooLong.english, {length, limit});
-       },
-       [&](const std::wstring& system_message) {
-         return language.GetLangTextFmt(LangSection::Main, {"Messages", kQemuStartError.key},
-                                        kQemuStartError.english, {system_message});
-       },
-       [&] { return MessageText(language, Msg::QemuWaitFailed); }});
+  const HypervisorRun run =
+      LaunchAndWait(start, *line, WorkingFolderOf(start.data.settings.QemuPath),
+                    {Msg::CommandLineTooLong, Msg::QEMUStartError, Msg::QemuWaitFailed});
   if (!run.ran) return;
   const std::uint32_t exit_code = run.exit_code.value_or(1);
 
@@ -208,13 +151,10 @@ void RunQemuSequence(StartContext& start) {
   // The user can run the same line by hand (from a batch file) and read QEMU's own complaint.
   const std::wstring clip = start.os.qemu_host.RunByHandText(*line);
   if (!start.os.clipboard.SetText(start.os.locale.ToCodePage(clip), clip)) {
-    Tell(start.os.boxes, language, Msg::QEMUErrorNoClipboard, {}, kNoWindow);
+    Tell(start.os.boxes, start.data.language, Msg::QEMUErrorNoClipboard, {}, kNoWindow);
     return;
   }
-  Tell(start,
-       start.data.language.GetLangText(LangSection::Main, {"Messages", kQemuError.key},
-                                       kQemuError.english),
-       "Warning", MessageIcon::Warning);
+  Tell(start.os.boxes, start.data.language, Msg::QEMUError, {}, kNoWindow);
 }
 
 }  // namespace kelvane

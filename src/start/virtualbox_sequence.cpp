@@ -9,7 +9,6 @@
 #include "vbox/id_generator.h"
 #include "vbox/update_method.h"
 #include "vbox/vbox_services.h"
-#include "vbox/vbox_texts.h"
 #include "vbox/vboxmanage_runner.h"
 #include "vbox/vm_reference.h"
 #include "vbox/vm_settings_edit.h"
@@ -127,16 +126,8 @@ class VirtualBoxStart {
   void RunVm() {
     const std::wstring& program =
         StartsVmsWithRunner(versions_) ? paths_.runner : data_.settings.VirtualBoxPath;
-    const Language& language = data_.language;
-    const HypervisorRun run = LaunchAndWait(
-        start_, VirtualBoxCommandLine(entry_, program), paths_.folder,
-        {[&](long long length, long long limit) {
-           return RoadTextFmt(language, road_text::kLineTooLong, {length, limit});
-         },
-         [&](const std::wstring& system_message) {
-           return MainTextFmt(language, main_text::kVBUnableLaunch, {system_message});
-         },
-         [&] { return MessageText(language, Msg::VmWaitFailed); }});
+    const HypervisorRun run = LaunchAndWait(start_, VirtualBoxCommandLine(entry_, program), paths_.folder,
+                                            {Msg::LineTooLong, Msg::VBUnableLaunch, Msg::VmWaitFailed});
     if (!run.ran) return;
     road_.last_session_end = os_.clock.Now();
     os_.clock.Sleep(kPauseAfterVm);

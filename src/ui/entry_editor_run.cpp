@@ -18,7 +18,7 @@ void RunEntryEditor(MainForm& form, std::optional<std::size_t> entry_index, int 
                           host,         os.cdrom_drives, info,         os.memory,     registry};
   EntryEditor model(services, data.settings(), data.entries(), entry_index, dropped_drive_number);
   const EditorWindowServices window_services{data.locale(), form.boxes(), os.windows, os.desktop, faults,
-                                             [&form](HWND owner) { form.OpenHelpFor(owner); }};
+                                             [&form](HWND owner) { form.OpenHelpFor(owner); }, form.message_filter()};
   EntryEditorForm editor(form.instance(), model, window_services);
   if (!editor.ShowModal(form.window())) return;
   const EditorCommit commit = model.Commit(data.entries(), data.index(), data.data_folder(),

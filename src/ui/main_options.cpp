@@ -25,9 +25,11 @@ void MainForm::RefreshDrivePresence() {
 void MainForm::ShowSecondDrive(bool on) {
   std::vector<HeaderItem>& headers = data_.headers();
   if (on) {
-    // Shown as its header menu item shows it; its rows have no second drive yet.
+    // Shown as its header menu item shows it, without marks: the drives are looked at again by
+    // the next Refresh or device change.
     headers[kSecondDriveTag].Checked = true;
     RebuildColumns();
+    if (const int column = model_.ColumnOfTag(kSecondDriveTag); column > 0) list_view_.ClearColumnImages(column);
   } else {
     const int column = model_.ColumnOfTag(kSecondDriveTag);
     if (column > 0) {

@@ -20,9 +20,7 @@ class MainStartWindow : public StartWindowPort {
     ::ShowWindow(Application(), SW_HIDE);
   }
   void ShowMainWindow() override {
-    ::ShowWindow(Application(), SW_SHOWNA);
-    ::ShowWindow(form_.window(), SW_SHOW);
-    ::SetForegroundWindow(form_.window());
+    form_.BringToFront();
     // The clean-up may have recomputed the presence marks (a drive came or went meanwhile).
     form_.ShowPresenceImages();
   }

@@ -22,6 +22,7 @@
 #include "platform/win32/locale_win32.h"
 #include "platform/win32/memory_status_win32.h"
 #include "platform/win32/message_box_win32.h"
+#include "platform/win32/message_filter_win32.h"
 #include "platform/win32/partition_mounts_win32.h"
 #include "platform/win32/processes_win32.h"
 #include "platform/win32/program_output_win32.h"
@@ -48,6 +49,7 @@ struct Win32Services {
   win32::Win32Fonts fonts;
   win32::Win32Collation collation;  // the list's sort
   win32::Win32Internet internet;    // the help page's addresses
+  win32::Win32MessageFilter message_filter;  // lets drops through while the program is elevated
   win32::Win32ProgramResources resources;
   win32::Win32DiskService disks;
   win32::Win32FileVersions file_versions;

@@ -449,6 +449,11 @@ inline constexpr EnglishText kEnglishTexts[] = {
     {LangSection::Additions, "Uefi/CantRenameVars",
      "Could not rename the UEFI variable store \"%s\" to \"%s\" !\r\n\r\nSystem message: "
      "%s\r\n\r\nThe entry starts with a fresh variable store next time."},
+    {LangSection::Additions, "Accessibility/Press", "Press"},
+    {LangSection::Additions, "Accessibility/Key", "Key: %s"},
+    {LangSection::Additions, "Accessibility/Attached", "attached"},
+    {LangSection::Additions, "Accessibility/NotAttached", "not attached"},
+    {LangSection::Additions, "Accessibility/Type", "Type"},
 };
 
 }  // namespace kelvane::testing

@@ -1,11 +1,11 @@
 // A stand-in for the QEMU executable in tests. It records how it was started and ends with a
 // chosen exit code:
-//   KELVANE_QEMU_STANDIN_LOG      file that receives, in UTF-8, three CR LF-ended lines: the
-//                                 exact command line (GetCommandLineW), the working folder and
-//                                 "show=<wShowWindow>" (or "show=none" without
-//                                 STARTF_USESHOWWINDOW)
-//   KELVANE_QEMU_STANDIN_EXIT     the exit code (decimal; default 0)
-//   KELVANE_QEMU_STANDIN_HANG_MS  milliseconds it waits before it ends (default 0)
+//   KELVANE_QEMU_STANDIN_LOG   file that receives, in UTF-8, three CR LF-ended lines: the exact
+//                              command line (GetCommandLineW), the working folder and
+//                              "show=<wShowWindow>" (or "show=none" without STARTF_USESHOWWINDOW)
+//   KELVANE_QEMU_STANDIN_EXIT  the exit code (decimal; default 0)
+//   KELVANE_QEMU_STANDIN_RUN_MS  how long it runs after writing its log, at most (decimal; default 0)
+//   KELVANE_QEMU_STANDIN_END   a file whose appearance ends that run early (looked for every 20 ms)
 // Asked with --version alone, it prints QEMU's first two lines for STANDIN_REPORTS (for example
 // "8.2.0") on its standard output, with CR LF line ends as QEMU on Windows does. Its version
 // resource (qemu_standin.rc), if any, and what it reports are chosen when it is built.
@@ -52,6 +52,15 @@ void WriteLog(const std::wstring& path) {
   ::CloseHandle(file);
 }
 
+// Runs like a VM for up to `ms`, until the file `end` (if named) exists.
+void Run(DWORD ms, const std::wstring& end) {
+  const ULONGLONG until = ::GetTickCount64() + ms;
+  while (::GetTickCount64() < until) {
+    if (!end.empty() && ::GetFileAttributesW(end.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+    ::Sleep(20);
+  }
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -63,8 +72,8 @@ int wmain(int argc, wchar_t** argv) {
                stdout);
     std::fflush(stdout);
   }
-  const std::wstring hang = Variable(L"KELVANE_QEMU_STANDIN_HANG_MS");
-  if (!hang.empty()) ::Sleep(std::wcstoul(hang.c_str(), nullptr, 10));
+  const std::wstring run = Variable(L"KELVANE_QEMU_STANDIN_RUN_MS");
+  if (!run.empty()) Run(std::wcstoul(run.c_str(), nullptr, 10), Variable(L"KELVANE_QEMU_STANDIN_END"));
   const std::wstring code = Variable(L"KELVANE_QEMU_STANDIN_EXIT");
   return code.empty() ? 0 : static_cast<int>(std::wcstoul(code.c_str(), nullptr, 10));
 }

@@ -3,7 +3,8 @@
 
 namespace kelvane::win32 {
 
-// Processes through CreateProcessW, WaitForSingleObject and GetExitCodeProcess.
+// Processes through CreateProcessW, MsgWaitForMultipleObjectsEx (answering sent messages) and
+// GetExitCodeProcess.
 class Win32Processes : public Processes {
  public:
   ProcessStartResult Create(const ProcessRequest& request) override;

@@ -21,12 +21,12 @@ class Win32ProgramOutputsTest : public ::testing::Test {
     ::SetEnvironmentVariableW(testkit::kStandinLogVariable, log.c_str());
   }
   void TearDown() override {
-    for (const wchar_t* name : {testkit::kStandinLogVariable, testkit::kStandinExitVariable, kHangVariable}) {
+    for (const wchar_t* name :
+         {testkit::kStandinLogVariable, testkit::kStandinExitVariable, testkit::kStandinRunVariable}) {
       ::SetEnvironmentVariableW(name, nullptr);
     }
   }
 
-  static constexpr const wchar_t* kHangVariable = L"KELVANE_QEMU_STANDIN_HANG_MS";
   std::wstring Asked() const { return L"\"" + BuildPath(QEMU_STANDIN_UNVERSIONED) + L"\" --version"; }
 
   std::wstring log;
@@ -51,7 +51,7 @@ TEST_F(Win32ProgramOutputsTest, AFailureAMissingProgramAndOneOutOfTimeGiveNothin
   EXPECT_FALSE(outputs.Run(L"\"" + testkit::FreshFolder(L"kelvane-output") + L"missing.exe\" --version",
                            kQemuVersionQueryLimit).ok);
 
-  ::SetEnvironmentVariableW(kHangVariable, L"20000");
+  ::SetEnvironmentVariableW(testkit::kStandinRunVariable, L"20000");
   const ULONGLONG before = ::GetTickCount64();
   EXPECT_FALSE(outputs.Run(Asked(), 300ms).ok);
   EXPECT_LT(::GetTickCount64() - before, 5000u) << "given up at its limit";
