@@ -38,6 +38,7 @@ constexpr Option kOptions[] = {
     {"--sysfs-root", true, kReadsDrives},
     {"--dev-root", true, kReadsDrives},
     {"--mountinfo", true, kReadsDrives},
+    {"--swaps", true, kReadsDrives},
     {"--drive", true, kAdd},
     {"--memory", true, kAdd},
     {"--audio", true, kAdd},
@@ -79,6 +80,7 @@ void Apply(CliArguments& a, std::string_view name, std::string value) {
   else if (name == "--sysfs-root") a.paths.sysfs_root = std::move(value);
   else if (name == "--dev-root") a.paths.dev_root = std::move(value);
   else if (name == "--mountinfo") a.paths.mountinfo = std::move(value);
+  else if (name == "--swaps") a.paths.swaps = std::move(value);
   else if (name == "--firmware-dir") a.paths.firmware_folder = std::move(value);
   else if (name == "--drive") a.drive = std::move(value);
   else if (name == "--memory") a.memory = std::move(value);
@@ -163,7 +165,8 @@ std::string HelpText(Command command) {
       "\nOptions for testing (the drives of a fake tree instead of the host's):\n"
       "  --sysfs-root DIR   sysfs below DIR instead of /sys\n"
       "  --dev-root DIR     device files below DIR instead of /dev\n"
-      "  --mountinfo FILE   the mount table FILE instead of /proc/self/mountinfo\n";
+      "  --mountinfo FILE   the mount table FILE instead of /proc/self/mountinfo\n"
+      "  --swaps FILE       the swap areas FILE instead of /proc/swaps\n";
   constexpr std::string_view kLanguage =
       "  --language FILE    messages from the language document FILE (a .lng file)\n";
   std::string text;

@@ -166,7 +166,7 @@ void PrintTable(std::FILE* out, const std::vector<std::vector<std::wstring>>& ro
 }
 
 int List(Program& p) {
-  HostDrives host{p.disks, p.disks.SystemDrive(), p.last_system_error};
+  HostDrives host{p.disks, p.disks.SystemDiskSet(), p.last_system_error};
   MarkPresentDrives(host, p.entries, p.index, p.settings);
 
   const std::vector<int> tags = ShownColumnTags(p.headers, p.settings);
@@ -203,7 +203,7 @@ int List(Program& p) {
 int Drives(Program& p) {
   const linux_host::LinuxDisks& disks = p.disks;
   const std::vector<MountedPartition> mounted = p.partition_mounts.Mounted();
-  HostDrives host{p.disks, disks.SystemDrive(), p.last_system_error};
+  HostDrives host{p.disks, disks.SystemDiskSet(), p.last_system_error};
   std::vector<std::vector<std::wstring>> rows;
   const int count = std::min<int>(kScannedDriveCount, static_cast<int>(disks.disks().size()));
   for (int n = 0; n < count; ++n) {
@@ -299,7 +299,7 @@ int AddQemu(Program& p) {
   entry.Audio = audio.value_or(defaults.audio.value_or(AudioDevice::None));
   if (p.args.uefi) entry.Firmware = FirmwareType::Uefi;
 
-  HostDrives host{p.disks, p.disks.SystemDrive(), p.last_system_error};
+  HostDrives host{p.disks, p.disks.SystemDiskSet(), p.last_system_error};
   if (FindDriveByName(host, entry.FirstDriveName, p.settings.ListOnlyUSBDrives).IsNone()) {
     p.Say("note: no attached drive is called \"" + drive + "\" now (see kelvane drives)");
   }
@@ -357,7 +357,7 @@ int Start(Program& p) {
 
   bool device_change_noted = false;
   StartData data{p.entries,           p.index,           p.settings,          p.language,
-                 p.disks.SystemDrive(), p.last_system_error, device_change_noted, p.DataFolder()};
+                 p.disks.SystemDiskSet(), p.last_system_error, device_change_noted, p.DataFolder()};
   NoStartWindow window;
   const DeferredInterrupts interrupts;
   RunStartFrame(p.start, data, window, static_cast<int>(*row));
@@ -365,8 +365,8 @@ int Start(Program& p) {
 }
 
 // The host's tables the drive commands read. Without sysfs no drive is seen, and without the
-// mount table the disk that holds "/" is unknown, so every disk is refused: both are said
-// rather than shown as empty lists or absent drives.
+// mount table or the swap areas the system's disks are unknown, so every disk is refused: each
+// is said rather than shown as empty lists or absent drives.
 bool HostTablesReadable(const Program& p) {
   const linux_host::LinuxHostPaths& paths = p.args.paths;
   std::error_code error;
@@ -378,6 +378,11 @@ bool HostTablesReadable(const Program& p) {
   if (::access(paths.mountinfo.c_str(), R_OK) != 0) {
     p.Say("cannot read the mount table \"" + paths.mountinfo + "\": " + std::strerror(errno) +
           " (without it the disk that holds \"/\" is not known)");
+    return false;
+  }
+  if (::access(paths.swaps.c_str(), R_OK) != 0) {
+    p.Say("cannot read the swap areas \"" + paths.swaps + "\": " + std::strerror(errno) +
+          " (without them the disks that hold swap are not known)");
     return false;
   }
   return true;

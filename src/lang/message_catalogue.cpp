@@ -18,6 +18,7 @@ constexpr TextPlace kQemu{LangSection::Additions, "Qemu"};
 constexpr TextPlace kPartitions{LangSection::Additions, "Partitions"};
 constexpr TextPlace kVBoxRoad{LangSection::Additions, "VBoxRoad"};
 constexpr TextPlace kUefi{LangSection::Additions, "Uefi"};
+constexpr TextPlace kVolumes{LangSection::Additions, "Volumes"};
 // Rows without a key: texts the documents do not have. The fixed ones are shown before a
 // language document is loaded or when none can be used, so their captions are English too.
 constexpr TextPlace kUntranslated{LangSection::Main, {}};
@@ -400,6 +401,24 @@ constexpr MessageRow kRows[] = {
      "Could not rename the UEFI variable store \"%s\" to \"%s\" !\r\n\r\nSystem message: %s\r\n\r\n"
      "The entry starts with a fresh variable store next time.",
      kWarning},
+    {Msg::VolumeOnSeveralDisks, kVolumes, "VolumeOnSeveralDisks",
+     "The volume '%s' lies on \"%s\" (%s) and also on %s, a disk that is not handed over !\r\n\r\n"
+     "A volume that spans several disks cannot be given to a virtual machine: nothing was locked or "
+     "dismounted, and the virtual machine was not started.",
+     kError},
+    {Msg::VolumeDisksUnknown, kVolumes, "VolumeDisksUnknown",
+     "Could not find out on which disks the volume '%s' lies !\r\n\r\nSystem message: %s\r\n\r\n"
+     "It may lie on a drive handed to the virtual machine, so nothing was locked or dismounted and the "
+     "virtual machine was not started. Dismount this volume and start again.",
+     kError},
+    {Msg::VolumesNotListed, kVolumes, "VolumesNotListed",
+     "Could not list the volumes of this computer !\r\n\r\nSystem message: %s\r\n\r\n"
+     "Nothing was locked or dismounted, and the virtual machine was not started.",
+     kError},
+    {Msg::SystemDisksUnknown, kVolumes, "SystemDisksUnknown",
+     "Could not find out which disks the system runs from !\r\n\r\nSystem message: %s\r\n\r\n"
+     "While they are unknown, no drive is offered or handed to a virtual machine.",
+     kError},
 
     {Msg::CantLockVolume, kUntranslated, {},
      "Unable to lock volume '%s' on \"%s\" !\r\n\r\nSystem message: %s\r\n\r\nAre you sure you want to "

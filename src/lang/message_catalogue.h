@@ -149,6 +149,10 @@ enum class Msg {
   FirmwareMissing,
   CantCopyVars,
   CantRenameVars,
+  VolumeOnSeveralDisks,
+  VolumeDisksUnknown,
+  VolumesNotListed,
+  SystemDisksUnknown,
   // Not in the language documents
   CantLockVolume,
   NoLanguageChosen,

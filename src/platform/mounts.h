@@ -1,8 +1,8 @@
 #pragma once
 // Mounted file systems on a host whose volumes have no letters (Linux): the partitions of a
 // drive that are mounted somewhere are taken off before a virtual machine gets the drive and
-// put back afterwards. Windows does this through lettered volumes (disk.h) and has no such
-// service.
+// put back afterwards. Windows does this through its volumes, lettered or not (disk.h), and has
+// no such service.
 #include <string>
 #include <vector>
 

@@ -120,14 +120,16 @@ void RunQemuSequence(StartContext& start) {
   }
   const std::optional<EntryDrives> drives =
       ResolveEntryDrives(start.host, entry, start.data.settings, start.os.boxes,
-                         start.data.language, start.os.locale);
+                         start.data.language, start.os.locale, start.os.error_texts);
   if (!drives) return;
   session.first = drives->first;
   session.second = drives->second;
   if (!FilesOffTheVmDrives(start)) return;
 
-  CollectVolumes(start.os.disks, session.first, session.second, entry.FirstDriveName,
-                 entry.SecondDriveName, session.volumes);
+  if (!CollectVolumes(start.volume_services, session.first, session.second, entry.FirstDriveName,
+                      entry.SecondDriveName, session.volumes)) {
+    return;
+  }
   if (!PrepareVolumes(start.volume_services, start.data.settings, session.volumes)) return;
   CollectMountedPartitions(start.os.mounts, session.first, session.second, entry.FirstDriveName,
                            entry.SecondDriveName, session.mounted);

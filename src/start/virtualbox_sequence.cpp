@@ -64,12 +64,14 @@ class VirtualBoxStart {
 
     StartSession& session = start_.session;
     const std::optional<EntryDrives> drives =
-        ResolveEntryDrives(start_.host, entry_, settings, os_.boxes, data_.language, os_.locale);
+        ResolveEntryDrives(start_.host, entry_, settings, os_.boxes, data_.language, os_.locale, os_.error_texts);
     if (!drives) return;
     session.first = drives->first;
     session.second = drives->second;
-    CollectVolumes(os_.disks, session.first, session.second, entry_.FirstDriveName,
-                   entry_.SecondDriveName, session.volumes);
+    if (!CollectVolumes(start_.volume_services, session.first, session.second, entry_.FirstDriveName,
+                        entry_.SecondDriveName, session.volumes)) {
+      return;
+    }
     if (!PrepareVolumes(start_.volume_services, settings, session.volumes)) return;
     session.VolumesPrepared = true;
 

@@ -12,7 +12,7 @@ void RunEntryEditor(MainForm& form, std::optional<std::size_t> entry_index, int 
   FaultReport faults(form.boxes(), data.language());
   faults.SetOwner(form.window());
   InfoMessForm info(form.instance(), os.desktop, faults);
-  HostDrives host{data.disks(), data.system_drive(), data.last_system_error()};
+  HostDrives host{data.disks(), data.system_disks(), data.last_system_error()};
   const VBoxRegistry registry{data.files(), data.locale(), form.virtualbox_settings()};
   EditorServices services{form.boxes(), data.language(), data.files(), data.locale(), data.error_texts(),
                           host,         os.cdrom_drives, info,         os.memory,     registry};

@@ -144,7 +144,7 @@ void MainForm::OnDropFiles(HDROP drop) {
   // The shell leaves this window behind its own: bring it forward and repaint it.
   ::SetForegroundWindow(main_.get());
   ::RedrawWindow(main_.get(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  HostDrives host{data_.disks(), data_.system_drive(), data_.last_system_error()};
+  HostDrives host{data_.disks(), data_.system_disks(), data_.last_system_error()};
   DropCheckContext context{host, data_.settings(), data_.language(), boxes_, data_.error_texts(), Owner()};
   const std::optional<int> drive = CheckDroppedDrive(items, DropReceiver::MainWindow, context);
   if (!drive) return;

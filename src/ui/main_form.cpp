@@ -5,7 +5,7 @@
 #include "app/app_info.h"
 #include "drives/device_change.h"
 #include "drives/drive_presence.h"
-#include "drives/system_drive.h"
+#include "drives/system_disks.h"
 #include "lang/language.h"
 #include "lang/main_window_texts.h"
 #include "platform/environment.h"
@@ -92,8 +92,8 @@ bool MainForm::Create(StartupState& state) {
   ::SetWindowTextW(application_.get(), title.c_str());
 
   FixCreationState(services_.startup, state, dpi_);
-  state.system_drive_number =
-      DetermineSystemDriveNumber(data_.disks(), services_.environment.Get(L"SystemDrive"));
+  state.system_disks = DetermineSystemDisks(data_.disks(), services_.registry,
+                                            services_.environment.Get(L"SystemDrive"));
   data_.SetStartupDefaults(state, kListFontName, NumberColumnDefaultWidth());
   const WindowHandle owner = reinterpret_cast<WindowHandle>(application_.get());
   state.configuration_loaded =

@@ -57,7 +57,7 @@ void StartSelectedEntry(MainForm& form, int row) {
                             reinterpret_cast<WindowHandle>(form.window())};
   StartData start_data{data.entries(),      data.index(),
                        data.settings(),     data.language(),
-                       data.system_drive(), data.last_system_error(),
+                       data.system_disks(), data.last_system_error(),
                        data.device_change_noted(), data.data_folder()};
   MainStartWindow window(form);
   RunStartFrame(services, start_data, virtualbox, window, row);

@@ -27,6 +27,7 @@
 #include "platform/win32/processes_win32.h"
 #include "platform/win32/program_output_win32.h"
 #include "platform/win32/qemu_host_win32.h"
+#include "platform/win32/registry_win32.h"
 #include "platform/win32/resources_win32.h"
 #include "platform/win32/top_level_windows_win32.h"
 #include "ui/message_box_centring.h"
@@ -52,6 +53,7 @@ struct Win32Services {
   win32::Win32MessageFilter message_filter;  // lets drops through while the program is elevated
   win32::Win32ProgramResources resources;
   win32::Win32DiskService disks;
+  win32::Win32MachineRegistry registry;  // where Windows says it runs from
   win32::Win32FileVersions file_versions;
   win32::Win32Clock clock;
   win32::Win32Processes processes;

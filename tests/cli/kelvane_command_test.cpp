@@ -47,7 +47,7 @@ class KelvaneCommandTest : public ::testing::Test {
     if (!args.empty() && UsesDrives(args[0])) {
       const auto paths = tree.paths();
       args.insert(args.begin() + 1, {"--sysfs-root", paths.sysfs_root, "--dev-root", paths.dev_root,
-                                     "--mountinfo", paths.mountinfo});
+                                     "--mountinfo", paths.mountinfo, "--swaps", paths.swaps});
     }
     if (!args.empty() && args[0] == "start") args.insert(args.begin() + 1, {"--firmware-dir", Firmware()});
     environment.emplace("XDG_CONFIG_HOME", config);
@@ -230,6 +230,14 @@ TEST_F(KelvaneCommandTest, DrivesSaysWhyNothingIsListed) {
   EXPECT_EQ(run.err, "kelvane: no drive to list: the disk that holds \"/\" is never listed\n");
 
   const std::vector<std::vector<std::string>> commands = {{"drives"}, {"list"}, {"start", "Stick", "--yes"}};
+  fs::remove(tree.paths().swaps);
+  for (const auto& args : commands) {
+    run = Kelvane(args);
+    EXPECT_EQ(run.exit_code, 1) << args[0];
+    EXPECT_EQ(run.err, "kelvane: cannot read the swap areas \"" + tree.paths().swaps +
+                           "\": No such file or directory (without them the disks that hold swap are not known)\n")
+        << args[0];
+  }
   fs::remove(tree.paths().mountinfo);
   for (const auto& args : commands) {
     run = Kelvane(args);

@@ -76,7 +76,7 @@ TEST(QemuBoot, AnImagePresentedAsAUsbStickBootsInTheRealQemu) {
   const std::string serial = tree.root() + "/serial.log";
   const auto paths = tree.paths();
   const std::vector<std::string> host = {"--sysfs-root", paths.sysfs_root, "--dev-root", paths.dev_root,
-                                         "--mountinfo", paths.mountinfo};
+                                         "--mountinfo", paths.mountinfo, "--swaps", paths.swaps};
   const std::map<std::string, std::optional<std::string>> environment = {
       {"XDG_CONFIG_HOME", tree.root() + "/config"},
       {"XDG_RUNTIME_DIR", tree.root() + "/run"},

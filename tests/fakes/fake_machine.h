@@ -16,6 +16,7 @@
 #include "fakes/fake_processes.h"
 #include "fakes/fake_program_outputs.h"
 #include "fakes/fake_progress.h"
+#include "fakes/fake_registry.h"
 #include "fakes/fake_resources.h"
 #include "fakes/fake_window_room.h"
 #include "fakes/scripted_user.h"
@@ -37,6 +38,7 @@ struct FakeMachine {
   FakeFonts fonts;
   FakeResources resources;
   FakeDiskRoom disks;
+  FakeMachineRegistry registry;
   FakeClock clock;
   FakeFileVersions versions;
   FakeProgramOutputs program_outputs;  // what executables print when asked (their --version)

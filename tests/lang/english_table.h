@@ -454,6 +454,20 @@ inline constexpr EnglishText kEnglishTexts[] = {
     {LangSection::Additions, "Accessibility/Attached", "attached"},
     {LangSection::Additions, "Accessibility/NotAttached", "not attached"},
     {LangSection::Additions, "Accessibility/Type", "Type"},
+    {LangSection::Additions, "Volumes/VolumeOnSeveralDisks",
+     "The volume '%s' lies on \"%s\" (%s) and also on %s, a disk that is not handed over !\r\n\r\n"
+     "A volume that spans several disks cannot be given to a virtual machine: nothing was locked or "
+     "dismounted, and the virtual machine was not started."},
+    {LangSection::Additions, "Volumes/VolumeDisksUnknown",
+     "Could not find out on which disks the volume '%s' lies !\r\n\r\nSystem message: %s\r\n\r\n"
+     "It may lie on a drive handed to the virtual machine, so nothing was locked or dismounted and the "
+     "virtual machine was not started. Dismount this volume and start again."},
+    {LangSection::Additions, "Volumes/VolumesNotListed",
+     "Could not list the volumes of this computer !\r\n\r\nSystem message: %s\r\n\r\n"
+     "Nothing was locked or dismounted, and the virtual machine was not started."},
+    {LangSection::Additions, "Volumes/SystemDisksUnknown",
+     "Could not find out which disks the system runs from !\r\n\r\nSystem message: %s\r\n\r\n"
+     "While they are unknown, no drive is offered or handed to a virtual machine."},
 };
 
 }  // namespace kelvane::testing

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "start_room.h"
+#include "text/utf.h"
 
 namespace kelvane {
 namespace {
@@ -173,6 +174,51 @@ TEST(StartFrame, AnImageOnADriveHandedToTheVmIsRefusedBeforeAnythingIsLocked) {
   }
 }
 
+// A drive that cannot be handed over safely stops the Start with an error, before any volume is
+// opened for writing: the system's disks are not known, or a volume of the stick also lies on a
+// disk that stays with the host, or a volume's disks cannot be read.
+TEST(StartFrame, WhatCannotBeHandedOverSafelyStopsTheStartBeforeAnyVolumeIsTouched) {
+  struct Stop {
+    const char* name;
+    void (*arrange)(StartRoom&);
+    const wchar_t* text_start;
+  };
+  const Stop stops[] = {
+      {"the system's disks are unknown", [](StartRoom& r) { r.data.system_disks = SystemDisks::Unknown(2); },
+       L"Could not find out which disks the system runs from !\r\n\r\nSystem message: System error 2."},
+      {"a volume of the stick spans the system disk",
+       [](StartRoom& r) { r.disks.volume('E').extents = std::vector<fakes::FakeExtent>{{2u}, {0u}}; },
+       L"The volume 'E' lies on \"Acme Flash, 14.9 GB\" (\\\\.\\PHYSICALDRIVE2) and also on "
+       L"\\\\.\\PHYSICALDRIVE0, a disk that is not handed over !"},
+      {"a volume without letter whose disks cannot be read",
+       [](StartRoom& r) { r.disks.AddUnletteredVolume({.type = DriveType::Fixed, .extents_error = 1}); },
+       L"Could not find out on which disks the volume '\\\\?\\Volume{"},
+  };
+  for (const Stop& stop : stops) {
+    SCOPED_TRACE(stop.name);
+    StartRoom r;
+    stop.arrange(r);
+    r.Start();
+    EXPECT_TRUE(r.processes.requests().empty());
+    ASSERT_EQ(r.user.boxes().size(), 1u);
+    const MessageBoxRequest& box = r.user.boxes()[0];
+    EXPECT_TRUE(box.text.starts_with(stop.text_start)) << ToUtf8(box.text);
+    EXPECT_EQ(box.caption, L"Error");
+    EXPECT_EQ(box.buttons, MessageButtons::Ok);
+    EXPECT_EQ(box.owner, kNoWindow);
+    for (const fakes::DiskCall& call : r.disks.calls()) {
+      EXPECT_FALSE(call.what == "open" && call.code == static_cast<std::uint32_t>(DiskAccess::ReadWrite))
+          << call.path;
+      EXPECT_FALSE(call.what == "ioctl" && call.code == ioctl::kLockVolume) << call.path;
+    }
+    EXPECT_EQ(r.disks.volume('E').dismounts, 0);
+    const auto codes = r.disks.ControlCodes("\\\\.\\PHYSICALDRIVE2");
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), ioctl::kDiskUpdateProperties), 0) << "not prepared";
+    EXPECT_EQ(r.window.Sequence(), (std::vector<std::string>{"hide", "release", "show"}));
+    r.ExpectCleanedUp();
+  }
+}
+
 TEST_F(StartFrameTest, WithoutASelectedEntryOnlyTheCleanUpRuns) {
   for (const int row : {-1, 1}) {
     const int mode_changes = disks.error_mode_changes();
@@ -222,6 +268,14 @@ TEST_F(StartFrameTest, TheCleanUpReleasesTheVolumesBeforeTheDrivesAreReRead) {
       return room_.OpenPhysicalDrive(number, access);
     }
     DiskOpenResult OpenVolume(char letter, DiskAccess access) override { return room_.OpenVolume(letter, access); }
+    DiskOpenResult OpenVolumePath(const std::wstring& path, DiskAccess access) override {
+      return room_.OpenVolumePath(path, access);
+    }
+    VolumeNamesResult FindVolumes() override { return room_.FindVolumes(); }
+    VolumeNamesResult VolumePathNames(const std::wstring& name) override { return room_.VolumePathNames(name); }
+    VolumeNameResult VolumePathOf(const std::wstring& path) override { return room_.VolumePathOf(path); }
+    VolumeNameResult VolumeNameOf(const std::wstring& point) override { return room_.VolumeNameOf(point); }
+    DriveType VolumeRootType(const std::wstring& root) override { return room_.VolumeRootType(root); }
     DriveType RootDriveType(char letter) override { return room_.RootDriveType(letter); }
     std::uint32_t SetErrorMode(std::uint32_t mode) override { return room_.SetErrorMode(mode); }
     std::vector<int> open_before_drive;
@@ -251,7 +305,7 @@ TEST_F(StartFrameTest, TheCleanUpReleasesTheVolumesBeforeTheDrivesAreReRead) {
 
 TEST_F(StartFrameTest, DriveZeroAndNoDriveAreNeverReRead) {
   // A machine that runs Windows from drive 5 and has the stick as drive 0.
-  data.system_drive = DriveNumber(5);
+  data.system_disks = SystemDisks::Of({5});
   disks.RemoveDrive(2);
   disks.AddDrive(0, Drive("Flash", 16'008'609'792));
   disks.volume('E').device_number = 0u;

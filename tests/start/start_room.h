@@ -147,7 +147,7 @@ struct StartRoom : fakes::FakeMachine {
 
   VirtualBoxRoad virtualbox{windows,         info,          guids,       virtualbox_settings,
                             virtualbox_versions, last_session_end, ok_button_text, kMainWindow};
-  StartData data{entries, index, settings, language, DriveNumber(0), last_system_error, device_change_noted, {}};
+  StartData data{entries, index, settings, language, SystemDisks::Of({0}), last_system_error, device_change_noted, {}};
 };
 
 class StartRoomTest : public ::testing::Test, public StartRoom {

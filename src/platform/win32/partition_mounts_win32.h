@@ -1,7 +1,7 @@
 #pragma once
-// Windows hands volumes over by their letters (disk.h, drives/volumes.h): no partition is
-// mounted apart from them, so the mounted-partition steps of a Start find nothing to do. It
-// calls no Windows function and also builds natively.
+// Windows hands its volumes over through the disk seam (disk.h, drives/volumes.h): no
+// partition is mounted apart from them, so the mounted-partition steps of a Start find nothing
+// to do. It calls no Windows function and also builds natively.
 #include "platform/mounts.h"
 
 namespace kelvane::win32 {

@@ -51,9 +51,9 @@ struct DuringTheVm {
 };
 
 TEST(AnsweringStart, TheProgramsWindowsAnswerDuringTheVmAndTheDeviceChangeIsKeptForTheCleanUp) {
-  fakes::FakeDiskRoom room;
-  room.AddDrive(2, fakes::FakeDrive{});
-  room.AddVolume('E', {.device_number = 2u});
+  // The system's C: on drive 0 (its disks known, as start-up needs) and the stick's E: on drive 2.
+  testing_ui::StickRoom stick;
+  fakes::FakeDiskRoom& room = stick.room;
   UiProgram p({QemuEntry(L"Stick", kStick), QemuEntry(L"Spare", kSpare)}, room);
   ASSERT_TRUE(::IsWindow(p.main()));
   const int drive_column = p.form.model().ColumnOfTag(kFirstDriveTag);

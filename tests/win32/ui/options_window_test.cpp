@@ -64,6 +64,11 @@ LRESULT BroadcastDiskRemoval() {
 
 TEST(DriveNotifications, BroadcastArrivalsAndRemovalsMarkTheRowsAgain) {
   fakes::FakeDiskRoom room;
+  // The system's volume C: on drive 0, its first volume, whose disks the start-up reads.
+  fakes::FakeDrive system;
+  system.product = "System";
+  room.AddDrive(0, system);
+  room.AddVolume('C', {DriveType::Fixed, 0u});
   UiProgram p({Entry(L"Stick", kStick), Entry(L"Elsewhere", "Acme Other, 7.45 GB")}, room);
   ASSERT_TRUE(::IsWindow(p.main()));
   // A hidden top-level window, not a message-only one: only those receive volume broadcasts.
