@@ -209,11 +209,8 @@ void TerminalProgress::Close() {
 }
 
 bool TerminalClipboard::SetText(const std::string&, const std::wstring& unicode) {
-  std::string text = TerminalText(unicode);
-  // The clipboard holds a batch file whose last line keeps its window open; a shell has no
-  // such command, and pasting it would only add an error.
-  constexpr std::string_view kBatchPause = "\npause";
-  if (text.ends_with(kBatchPause)) text.erase(text.size() - kBatchPause.size());
+  // The Linux QEMU host hands over the line as it is (no batch file around it).
+  const std::string text = TerminalText(unicode);
   std::fprintf(out_, "The command line, to run it by hand:\n%s\n", text.c_str());
   std::fflush(out_);
   return true;

@@ -363,12 +363,34 @@ constexpr MessageRow kRows[] = {
      "The QEMU command line is too long: %d characters, Windows accepts at most %d !\r\n\r\n"
      "QEMU was not started. Shorten the parameters of this entry.",
      kError},
+    // QEMUError when the line could not be put on the clipboard.
+    {Msg::QEMUErrorNoClipboard, kQemu, "ErrorNoClipboard",
+     "QEMU returned error !\r\n\r\nTip: you should check the command line parameters\r\nto see if any are "
+     "missing or spelled wrong.\r\nIf you are using the default parameters\r\nyou should adapt them to your "
+     "QEMU version.\r\n\r\nThe command line could not be copied into the clipboard: another program is using "
+     "it.\r\nClose that program and start this entry again to get the command line.",
+     kWarning},
+    // An image or ISO of the entry lies on a drive the entry hands to the VM.
+    {Msg::FileOnVmDrive, kQemu, "FileOnVmDrive",
+     "\"%s\" lies on \"%s\", a drive this entry hands to the VM !\r\n\r\nThe drive's volumes are taken "
+     "from the host before the VM starts, so QEMU could not read the file.\r\n\r\nQEMU was not started. Copy "
+     "the file to another drive and choose it there for this entry.",
+     kError},
+    // The wait for the hypervisor failed: it may still run, so the drives wait for OK.
+    {Msg::QemuWaitFailed, kQemu, "WaitFailed",
+     "The program could not wait for QEMU to end !\r\n\r\nQEMU may still be running: close it, then click "
+     "OK to give the drives back to the host.",
+     kError},
     {Msg::TryUnmount, kPartitions, "TryUnmount", "Trying to unmount \"%s\" from \"%s\"...", kText},
     {Msg::CantMountBack, kPartitions, "CantMountBack",
      "Unable to mount \"%s\" back on \"%s\" !\r\n\r\nSystem message: %s", kWarning},
     {Msg::LineTooLong, kVBoxRoad, "LineTooLong",
      "The VirtualBox command line is too long: %d characters, Windows accepts at most %d !\r\n\r\n"
      "The VM was not started. Shorten the exe parameters of this entry.",
+     kError},
+    {Msg::VmWaitFailed, kVBoxRoad, "WaitFailed",
+     "The program could not wait for the VM to end !\r\n\r\nThe VM may still be running: close it, then "
+     "click OK.",
      kError},
     {Msg::FirmwareMissing, kUefi, "FirmwareMissing",
      "The UEFI firmware file \"%s\" was not found !\r\n\r\nQEMU was not started. Install QEMU with its firmware "

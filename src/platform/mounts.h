@@ -34,6 +34,10 @@ class PartitionMounts {
   virtual DiskResult Unmount(const MountedPartition& mount) = 0;
   // Mounts it again at its mount point with its type and options (mount(2)).
   virtual DiskResult Mount(const MountedPartition& mount) = 0;
+  // The drive that holds the file `path` (folders joined by "/" or "\"): the drive whose disk,
+  // or one of whose partitions, is the device of the file's file system (stat's st_dev); NoDrive
+  // when the file is on none of the drives or cannot be asked.
+  virtual DriveNumber DriveHoldingFile(const std::wstring& path) = 0;
 };
 
 }  // namespace kelvane

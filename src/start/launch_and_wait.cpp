@@ -21,7 +21,11 @@ HypervisorRun LaunchAndWait(StartContext& start, const std::wstring& line,
          kNoWindow);
     return {};
   }
-  started.process->Wait(kWaitForever);
+  if (started.process->Wait(kWaitForever) != WaitResult::Ended) {
+    started.process.reset();
+    Tell(start.os.boxes, start.data.language, texts.wait_failed, {}, kNoWindow);
+    return {};
+  }
   HypervisorRun run{true, started.process->ExitCode()};
   started.process.reset();
   return run;

@@ -129,7 +129,7 @@ class VirtualBoxStart {
     const std::wstring& program =
         StartsVmsWithRunner(versions_) ? paths_.runner : data_.settings.VirtualBoxPath;
     const HypervisorRun run = LaunchAndWait(start_, VirtualBoxCommandLine(entry_, program), paths_.folder,
-                                            {Msg::LineTooLong, Msg::VBUnableLaunch});
+                                            {Msg::LineTooLong, Msg::VBUnableLaunch, Msg::VmWaitFailed});
     if (!run.ran) return;
     road_.last_session_end = os_.clock.Now();
     os_.clock.Sleep(kPauseAfterVm);

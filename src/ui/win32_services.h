@@ -25,6 +25,7 @@
 #include "platform/win32/message_filter_win32.h"
 #include "platform/win32/partition_mounts_win32.h"
 #include "platform/win32/processes_win32.h"
+#include "platform/win32/program_output_win32.h"
 #include "platform/win32/qemu_host_win32.h"
 #include "platform/win32/registry_win32.h"
 #include "platform/win32/resources_win32.h"
@@ -62,7 +63,8 @@ struct Win32Services {
   win32::Win32MemoryStatus memory;  // the editor's memory limit
   // The VirtualBox road's identifiers (descriptors, registrations).
   win32::Win32GuidGenerator guids;
-  win32::Win32QemuHost qemu_host{file_versions};
+  win32::Win32ProgramOutputs program_outputs;  // QEMU asked its version
+  win32::Win32QemuHost qemu_host{file_versions, program_outputs};
   win32::Win32PartitionMounts partition_mounts;
 
   StartupServices startup{environment, files, desktop, mapping, administrator, windows, boxes, file_versions};

@@ -289,21 +289,23 @@ TEST_F(KelvaneCommandTest, RemoveAsksFirstNamingTheEntry) {
 TEST_F(KelvaneCommandTest, StartRunsTheQemuRoadAndItsExitCodeDecides) {
   const std::string qemu = StandInQemu();
   const std::string configuration = ReadWholeFile(config + "/kelvane/kelvane.cfg");
-  ASSERT_EQ(Kelvane({"add-qemu", "Stick", "--drive", kStick, "--audio", "none", "--params", "-boot c"}).exit_code, 0);
+  ASSERT_EQ(Kelvane({"add-qemu", "Stick", "--drive", kStick, "--audio", "none", "--params", "-boot c -name 50%"})
+                .exit_code,
+            0);
   const std::string log = tree.root() + "/qemu.log";
   const std::string line = "\"" + qemu + "\"  -drive file=" + tree.DevPath("sdb") +
-                           ",if=ide,index=0,media=disk,snapshot=off,format=raw -boot c -m 512 -accel tcg";
+                           ",if=ide,index=0,media=disk,snapshot=off,format=raw -boot c -name 50% -m 512 -accel tcg";
 
   ProgramRun run = Kelvane({"start", "Stick"}, "", {{"FAKE_QEMU_LOG", log}});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "kelvane: starting " + line + "\n");
   EXPECT_EQ(ReadWholeFile(log), "-drive\nfile=" + tree.DevPath("sdb") +
-                                    ",if=ide,index=0,media=disk,snapshot=off,format=raw\n-boot\nc\n-m\n512\n-accel\ntcg\n");
+                                    ",if=ide,index=0,media=disk,snapshot=off,format=raw\n-boot\nc\n-name\n50%\n-m\n512\n-accel\ntcg\n");
 
   run = Kelvane({"start", "1"}, "", {{"FAKE_QEMU_LOG", log}, {"FAKE_QEMU_EXIT", "3"}});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_THAT(run.err, HasSubstr("The command line, to run it by hand:\n" + line + "\nWarning: QEMU returned"))
-      << "no batch file's \"pause\" for a shell";
+      << "no batch file's \"pause\" nor doubled \"%\" for a shell";
   EXPECT_THAT(run.err, HasSubstr("Warning: QEMU returned error !\n\nTip: you should check"));
   EXPECT_EQ(ReadWholeFile(config + "/kelvane/kelvane.cfg"), configuration) << "the configuration is never written";
 }

@@ -14,6 +14,7 @@
 #include "fakes/fake_guids.h"
 #include "fakes/fake_locale.h"
 #include "fakes/fake_processes.h"
+#include "fakes/fake_program_outputs.h"
 #include "fakes/fake_progress.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_resources.h"
@@ -40,6 +41,7 @@ struct FakeMachine {
   FakeMachineRegistry registry;
   FakeClock clock;
   FakeFileVersions versions;
+  FakeProgramOutputs program_outputs;  // what executables print when asked (their --version)
   FakeProcesses processes;
   FakeClipboard clipboard;
   FakeCdromDrives cdroms;

@@ -24,6 +24,7 @@ class FakeQemuHost : public QemuHost {
     return {L"/usr/share/OVMF/OVMF_CODE_4M.fd", L"/usr/share/OVMF/OVMF_VARS_4M.fd"};
   }
   std::wstring HostPath(const std::wstring& path) const override { return path; }
+  std::wstring RunByHandText(const std::wstring& line) const override { return line; }
 };
 
 MountedPartition Mount(std::uint8_t drive, const char* device, const char* point) {
@@ -81,6 +82,26 @@ TEST_F(PartitionMountsStartTest, BothDrivesMountsComeOffInTheMountTablesOrderRev
                    "unmount /media/ann/CARD", "sync /media/ann/STICK", "unmount /media/ann/STICK",
                    "mount /media/ann/STICK", "mount /media/ann/CARD", "mount /media/ann/STICK/inner"}));
   EXPECT_NE(StartedLine().find(L"-drive file=/dev/drive3,if=ide,index=1"), std::wstring::npos);
+}
+
+TEST_F(PartitionMountsStartTest, AnIsoOnAMountOfTheDriveIsRefusedBeforeAnythingComesOff) {
+  files.AddFile(L"/media/ann/STICK/inner/boot.iso", {});
+  entry().CDDVDName = L"/media/ann/STICK/inner/boot.iso";
+  entry().CDDVDType = CdDvdType::File;
+  Start();
+  EXPECT_TRUE(mounts.calls().empty()) << "nothing synced or unmounted";
+  EXPECT_TRUE(processes.requests().empty());
+  ASSERT_EQ(user.boxes().size(), 1u);
+  const std::wstring told = L"\"/media/ann/STICK/inner/boot.iso\" lies on \"Acme Flash, 14.9 GB\", a drive";
+  EXPECT_EQ(user.boxes()[0].text.substr(0, told.size()), told);
+
+  // On the card, which this entry does not hand over, the ISO serves.
+  entry().CDDVDName = L"/media/ann/CARD/boot.iso";
+  files.AddFile(entry().CDDVDName, {});
+  Start();
+  EXPECT_EQ(processes.requests().size(), 1u);
+  EXPECT_EQ(user.boxes().size(), 1u);
+  ExpectAllMounted();
 }
 
 TEST_F(PartitionMountsStartTest, AFailingQemuStillGetsEverythingMountedBack) {

@@ -126,8 +126,8 @@ struct StartRoom : fakes::FakeMachine {
   }
 
   // Windows: drives are \\.\PhysicalDrive<n>, the line follows the QEMU executable's version
-  // (`versions`), and no partition is mounted apart from the lettered volumes.
-  win32::Win32QemuHost windows_qemu{versions};
+  // (`versions`, else what it answers to --version in `program_outputs`), and no partition is mounted apart from the lettered volumes.
+  win32::Win32QemuHost windows_qemu{versions, program_outputs};
   win32::Win32PartitionMounts no_partitions;
   // The host the Start runs on; a test of another host puts its own here.
   const QemuHost* qemu_host = &windows_qemu;

@@ -6,9 +6,12 @@
 //   KELVANE_QEMU_STANDIN_EXIT  the exit code (decimal; default 0)
 //   KELVANE_QEMU_STANDIN_RUN_MS  how long it runs after writing its log, at most (decimal; default 0)
 //   KELVANE_QEMU_STANDIN_END   a file whose appearance ends that run early (looked for every 20 ms)
-// Its version resource (qemu_standin.rc) is chosen when it is built.
+// Asked with --version alone, it prints QEMU's first two lines for STANDIN_REPORTS (for example
+// "8.2.0") on its standard output, with CR LF line ends as QEMU on Windows does. Its version
+// resource (qemu_standin.rc), if any, and what it reports are chosen when it is built.
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -60,9 +63,15 @@ void Run(DWORD ms, const std::wstring& end) {
 
 }  // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t** argv) {
   const std::wstring log = Variable(L"KELVANE_QEMU_STANDIN_LOG");
   if (!log.empty()) WriteLog(log);
+  if (argc == 2 && std::wstring(argv[1]) == L"--version") {
+    std::fputs("QEMU emulator version " STANDIN_REPORTS " (stand-in)\n"
+               "Copyright (c) 2003-2023 the QEMU Project developers\n",
+               stdout);
+    std::fflush(stdout);
+  }
   const std::wstring run = Variable(L"KELVANE_QEMU_STANDIN_RUN_MS");
   if (!run.empty()) Run(std::wcstoul(run.c_str(), nullptr, 10), Variable(L"KELVANE_QEMU_STANDIN_END"));
   const std::wstring code = Variable(L"KELVANE_QEMU_STANDIN_EXIT");

@@ -3,23 +3,26 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/linux/linux_error.h"
+#include "text/utf.h"
 
 namespace kelvane::linux_host {
 namespace {
 
 DiskResult Outcome(int result) { return {result == 0 ? 0 : ErrorFromErrno(errno)}; }
 
-// The drive of a mount's device; NoDrive when it is on none of the disks.
-DriveNumber DriveOf(const LinuxDisks& disks, const MountEntry& entry) {
-  const std::string source_name =
-      entry.source.rfind("/dev/", 0) == 0 ? entry.source.substr(5) : std::string();
+// The drive whose disk, or one of whose partitions, has the device number `device_number`
+// ("8:17") or the name `device_name` ("sdb1"); NoDrive when it is on none of the disks.
+DriveNumber DriveOfDevice(const LinuxDisks& disks, const std::string& device_number,
+                          const std::string& device_name) {
   const auto matches = [&](const std::string& name, const std::string& number) {
-    return (!number.empty() && number == entry.device_number) || name == source_name;
+    return (!number.empty() && number == device_number) || (!device_name.empty() && name == device_name);
   };
   for (std::size_t n = 0; n < disks.disks().size() && n < 255; ++n) {
     const SysfsDisk& disk = disks.disks()[n];
@@ -28,6 +31,13 @@ DriveNumber DriveOf(const LinuxDisks& disks, const MountEntry& entry) {
     if (on_disk) return DriveNumber(static_cast<std::uint8_t>(n));
   }
   return NoDrive;
+}
+
+// The drive of a mount's device.
+DriveNumber DriveOf(const LinuxDisks& disks, const MountEntry& entry) {
+  const std::string source_name =
+      entry.source.rfind("/dev/", 0) == 0 ? entry.source.substr(5) : std::string();
+  return DriveOfDevice(disks, entry.device_number, source_name);
 }
 
 }  // namespace
@@ -41,6 +51,20 @@ std::vector<MountedPartition> LinuxPartitionMounts::Mounted() {
                        entry.super_options});
   }
   return mounted;
+}
+
+DriveNumber LinuxPartitionMounts::DriveHoldingFile(const std::wstring& path) {
+  std::string file = ToUtf8(path);
+  std::replace(file.begin(), file.end(), '\\', '/');
+  struct stat st{};
+  if (file.empty() || ::stat(file.c_str(), &st) != 0) return NoDrive;
+  const std::string device = std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+  const DriveNumber drive = DriveOfDevice(disks_, device, {});
+  if (!drive.IsNone()) return drive;
+  for (const MountEntry& entry : disks_.mounts()) {
+    if (entry.device_number == device) return DriveOf(disks_, entry);
+  }
+  return NoDrive;
 }
 
 DiskResult LinuxPartitionMounts::Sync(const MountedPartition& mount) {

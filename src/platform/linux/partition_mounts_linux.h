@@ -17,6 +17,10 @@ class LinuxPartitionMounts : public PartitionMounts {
   // A mount point removed meanwhile (a desktop's automounter cleans up its folders) is made
   // again first, one level only.
   DiskResult Mount(const MountedPartition& mount) override;
+  // The file's st_dev against the disks' and their partitions' device numbers, else against the
+  // mount table's (a file system with a device number of its own, such as btrfs), whose source
+  // names the partition.
+  DriveNumber DriveHoldingFile(const std::wstring& path) override;
 
  private:
   const LinuxDisks& disks_;

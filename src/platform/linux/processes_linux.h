@@ -6,6 +6,7 @@
 
 #include "platform/linux/stop_signals.h"
 #include "platform/processes.h"
+#include "platform/program_output.h"
 
 namespace kelvane::linux_host {
 
@@ -34,10 +35,6 @@ int NiceValueFor(std::uint32_t creation_flags);
 
 // What a short-lived program wrote to its standard output, or nothing when it could not be
 // started, did not end within `timeout` (it is killed then) or did not exit with 0.
-struct ProgramOutput {
-  bool ok = false;
-  std::string output;
-};
 ProgramOutput RunForOutput(const std::vector<std::string>& arguments,
                            std::chrono::milliseconds timeout);
 

@@ -13,6 +13,8 @@ class Win32PartitionMounts : public PartitionMounts {
   DiskResult Sync(const MountedPartition&) override { return {kNotSupported}; }
   DiskResult Unmount(const MountedPartition&) override { return {kNotSupported}; }
   DiskResult Mount(const MountedPartition&) override { return {kNotSupported}; }
+  // A file's drive comes from its volume's letter (drives/file_drives.h).
+  DriveNumber DriveHoldingFile(const std::wstring&) override { return NoDrive; }
 
  private:
   static constexpr std::uint32_t kNotSupported = 50;  // ERROR_NOT_SUPPORTED

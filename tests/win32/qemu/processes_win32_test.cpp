@@ -170,6 +170,7 @@ TEST(QemuStandin, CarriesTheVersionChosenAtBuildTime) {
   win32::Win32FileVersions versions;
   EXPECT_EQ(versions.Read(BuildPath(QEMU_STANDIN_7_2)), (FileVersion{7, 2, 0, 0}));
   EXPECT_EQ(versions.Read(BuildPath(QEMU_STANDIN_6_2)), (FileVersion{6, 2, 0, 0}));
+  EXPECT_EQ(versions.Read(BuildPath(QEMU_STANDIN_UNVERSIONED)), std::nullopt);
 }
 
 }  // namespace
