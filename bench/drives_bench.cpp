@@ -28,7 +28,7 @@ void MarkPresent(benchmark::State& state) {
   }
   std::uint32_t last_system_error = 0;
   // The system drive lies outside 0..15, so all 16 drives are scanned.
-  HostDrives host{room, DriveNumber(200), last_system_error};
+  HostDrives host{room, SystemDisks::Of({200}), last_system_error};
 
   // The first entries name the attached drives, one each; the others name drives that are not
   // there, so both lists mark the same drives and differ only in their length.

@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpugixml-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth x11-apps x11-utils imagemagick libxml2-utils dpkg-dev nsis zip
-  qemu-system-x86
+  qemu-system-x86 lintian man-db file
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the portable core natively (ASan + UBSan),
-# the Windows program and its tests under Wine and Xvfb, and a short fuzzing run.
+# the Windows program and its tests under Wine and Xvfb, the Debian package of the kelvane
+# command, and a short fuzzing run.
 # Every stage runs even when an earlier one failed; the exit code says whether all passed.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -42,6 +43,14 @@ INNER
   stage windows build/windows-ctest.log xvfb-run -a -s "-screen 0 1280x1024x24" bash build/windows/run-wine-tests.sh
 else
   summary+=("windows: build failed"); failed=1
+fi
+
+# The Debian package of the kelvane command (package.sh builds it too): lintian, its files, manual
+# page and completion, and (as root) installed, run and removed.
+if cmake --preset linux >/dev/null && cmake --build --preset linux; then
+  stage package build/linux-ctest.log ctest --preset linux
+else
+  summary+=("package: build failed"); failed=1
 fi
 
 if cmake --preset fuzz >/dev/null && cmake --build --preset fuzz; then

@@ -12,13 +12,21 @@ export WINEARCH=win64
 # Creates the prefix once (about 10 s). Must run under the same kind of display as the tests:
 # a Wine process that started without any display poisons later GUI processes of the prefix.
 kelvane_wine_prefix() {
-  if [ -f "$WINEPREFIX/.kelvane-ready" ]; then return 0; fi
-  mkdir -p "$WINEPREFIX"
-  wineboot -i >/dev/null 2>&1 || true
-  # Unmanaged windows: without it every hide/destroy costs about 2 s under a bare X server.
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-  wineserver -w
-  touch "$WINEPREFIX/.kelvane-ready"
+  if [ ! -f "$WINEPREFIX/.kelvane-ready" ]; then
+    mkdir -p "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1 || true
+    # Unmanaged windows: without it every hide/destroy costs about 2 s under a bare X server.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.kelvane-ready"
+  fi
+  # Windows records the partition it booted from at every start; Wine records none, and without
+  # it the program cannot tell the system's disks and offers none. Wine's first volume stands in.
+  if [ ! -f "$WINEPREFIX/.kelvane-system-partition" ]; then
+    wine reg add 'HKLM\SYSTEM\Setup' /v SystemPartition /d '\Device\HarddiskVolume1' /f >/dev/null 2>&1 </dev/null
+    wineserver -w
+    touch "$WINEPREFIX/.kelvane-system-partition"
+  fi
 }
 
 # Starts a persistent wineserver and Wine's background services with their output detached:

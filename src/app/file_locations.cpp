@@ -20,14 +20,16 @@ std::vector<std::wstring> BuildArgumentList(const std::optional<std::vector<std:
   return list;
 }
 
-FileLocations ComputeFileLocations(const std::wstring& argument0, const std::wstring& app_data) {
+FileLocations ComputeFileLocations(const std::wstring& argument0, const std::wstring& program_file,
+                                   const std::wstring& app_data) {
+  const std::wstring& program = program_file.empty() ? argument0 : program_file;
   const std::wstring file_name = FileNameOf(argument0, kSlashesOrColon);
-  std::wstring base = argument0;
+  std::wstring base = program;
   if (!app_data.empty()) base = JoinPath(app_data, StemOf(file_name, kSlashesOrColon), file_name);
   FileLocations locations;
   locations.configuration_file = WithoutExtension(base, kSlashesOrColon) + L".cfg";
   locations.entries_file = WithoutExtension(base, kSlashesOrColon) + L".vml";
-  locations.languages_folder = FolderWithSeparatorOf(argument0, kSlashesOrColon) + L"Languages";
+  locations.languages_folder = FolderWithSeparatorOf(program, kSlashesOrColon) + L"Languages";
   return locations;
 }
 

@@ -56,7 +56,7 @@ void ProgramData::LoadEntries(WindowHandle owner) {
   }
   index_.Build(entries_, settings_.ShowSecondDriveOption);
   settings_.LastSelected = std::min(settings_.LastSelected, static_cast<int>(entries_.size()) - 1);
-  HostDrives host{s_.disks, state_.system_drive_number, last_system_error_};
+  HostDrives host{s_.disks, state_.system_disks, last_system_error_};
   MarkPresentDrives(host, entries_, index_, settings_);
 }
 

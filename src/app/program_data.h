@@ -68,7 +68,7 @@ class ProgramData {
   const Locale& locale() const { return s_.locale; }
   // Where language documents come from: the languages folder and the program's resources.
   LanguageSources language_sources() const { return {s_.files, s_.resources, state_.languages_folder}; }
-  DriveNumber system_drive() const { return state_.system_drive_number; }
+  const SystemDisks& system_disks() const { return state_.system_disks; }
   // The entries file's folder, without a final "\" (the UEFI variable stores live below it).
   std::wstring data_folder() const;
   // DeviceChangeNoted: a drive arrived or left while a Start kept the main window hidden.

@@ -17,7 +17,8 @@ std::wstring OkButtonTextFrom(const std::optional<std::wstring>& user32_string) 
 }
 
 void FixFileLocations(const StartupServices& services, const std::wstring& argument0, StartupState& state) {
-  const FileLocations locations = ComputeFileLocations(argument0, services.desktop.AppDataFolder());
+  const FileLocations locations =
+      ComputeFileLocations(argument0, services.desktop.ProgramFile(), services.desktop.AppDataFolder());
   state.configuration_file = locations.configuration_file;
   state.entries_file = locations.entries_file;
   state.languages_folder = locations.languages_folder;

@@ -60,7 +60,7 @@ class MainWindowPort {
 // `dpi` is the window's screen scaling (96 for 100 %), for the default bounds.
 void FixCreationState(const StartupServices& services, StartupState& state, int dpi = 96);
 
-// Locations from the program's path; nothing is created on disk.
+// Locations from argument 0 and the program's own file; nothing is created on disk.
 void FixFileLocations(const StartupServices& services, const std::wstring& argument0, StartupState& state);
 
 enum class StartupOutcome { Ran, Aborted };

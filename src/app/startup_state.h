@@ -21,7 +21,7 @@ struct StartupState {
   bool create_folder = true;  // the savers create the data folder when it is missing
   std::wstring virtualbox_path;
   std::wstring qemu_path;
-  DriveNumber system_drive_number{0};
+  SystemDisks system_disks;  // not known (nothing offered) until start-up determines it
   WindowBounds default_bounds;
   WindowBounds restore_bounds;
   bool remember_maximized = true;

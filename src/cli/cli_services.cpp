@@ -1,10 +1,11 @@
 #include "cli/cli_services.h"
 
-#include <signal.h>
+#include <poll.h>
 
-#include <array>
+#include <cerrno>
 
 #include "cli/terminal.h"
+#include "platform/linux/linux_error.h"
 
 namespace kelvane::cli {
 namespace {
@@ -25,33 +26,13 @@ class RecordedProcess : public RunningProcess {
   std::optional<std::uint32_t>& exit_code_;
 };
 
-constexpr std::array<int, 3> kDeferredSignals = {SIGINT, SIGTERM, SIGHUP};
-
-void IgnoreInterrupt(int) {}
+// What a step refused because a stop signal came answers: "Interrupted system call".
+DiskResult Stopped() { return {linux_host::ErrorFromErrno(EINTR)}; }
 
 }  // namespace
 
-struct DeferredInterrupts::Saved {
-  std::array<struct sigaction, kDeferredSignals.size()> actions{};
-};
-
-DeferredInterrupts::DeferredInterrupts() : saved_(std::make_unique<Saved>()) {
-  struct sigaction action{};
-  action.sa_handler = IgnoreInterrupt;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a read of an answer ends
-  for (std::size_t i = 0; i < kDeferredSignals.size(); ++i) {
-    ::sigaction(kDeferredSignals[i], &action, &saved_->actions[i]);
-  }
-}
-
-DeferredInterrupts::~DeferredInterrupts() {
-  for (std::size_t i = 0; i < kDeferredSignals.size(); ++i) {
-    ::sigaction(kDeferredSignals[i], &saved_->actions[i], nullptr);
-  }
-}
-
 ProcessStartResult EchoingProcesses::Create(const ProcessRequest& request) {
+  if (stops_.Received() != 0) return {linux_host::ErrorFromErrno(EINTR), nullptr};
   std::fprintf(out_, "kelvane: starting %s\n", TerminalText(request.command_line).c_str());
   std::fflush(out_);
   ProcessStartResult started = processes_.Create(request);
@@ -59,6 +40,33 @@ ProcessStartResult EchoingProcesses::Create(const ProcessRequest& request) {
     started.process = std::make_unique<RecordedProcess>(std::move(started.process), exit_code_);
   }
   return started;
+}
+
+void StoppableClock::Sleep(std::chrono::milliseconds duration) {
+  if (!stops_.held()) return clock_.Sleep(duration);
+  const auto until = clock_.Ticks() + duration;
+  while (stops_.Received() == 0) {
+    const auto left = until - clock_.Ticks();
+    if (left.count() <= 0) return;
+    pollfd watch{stops_.fd(), POLLIN, 0};
+    ::poll(&watch, 1, static_cast<int>(left.count()));
+  }
+}
+
+DiskResult StartMounts::Sync(const MountedPartition& mount) {
+  if (stops_.Received() != 0) return Stopped();
+  return mounts_.Sync(mount);
+}
+
+DiskResult StartMounts::Unmount(const MountedPartition& mount) {
+  if (stops_.Received() != 0) return Stopped();
+  return mounts_.Unmount(mount);
+}
+
+DiskResult StartMounts::Mount(const MountedPartition& mount) {
+  const DiskResult result = mounts_.Mount(mount);
+  mount_back_failed_ = mount_back_failed_ || !result.ok();
+  return result;
 }
 
 }  // namespace kelvane::cli

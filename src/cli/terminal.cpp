@@ -1,9 +1,13 @@
 #include "cli/terminal.h"
 
+#include <poll.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cwctype>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -39,21 +43,68 @@ std::vector<Answer> AnswersOf(MessageButtons buttons) {
 }
 
 // The answer without white space around it, in lower case.
-std::string Trimmed(std::string_view line) {
-  std::string text(TrimWhiteSpace(line));
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+std::wstring Trimmed(std::string_view line) {
+  std::wstring text = FromUtf8(TrimWhiteSpace(line));
+  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c)));
   return text;
 }
 
-std::optional<std::string> ReadLine(std::FILE* in) {
-  std::string line;
-  int c = 0;
-  while ((c = std::fgetc(in)) != EOF && c != '\n') line += static_cast<char>(c);
-  if (c == EOF && line.empty()) return std::nullopt;
-  return line;
+bool Refuses(MessageResult result) {
+  return result == MessageResult::No || result == MessageResult::Cancel || result == MessageResult::Abort;
+}
+
+// The answer that stops what asks: No, else Cancel, else Abort.
+std::size_t StoppingAnswer(const std::vector<Answer>& answers) {
+  for (const MessageResult wanted : {MessageResult::No, MessageResult::Cancel, MessageResult::Abort}) {
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      if (answers[i].result == wanted) return i;
+    }
+  }
+  return answers.size() - 1;
 }
 
 }  // namespace
+
+std::string SignalName(int number) {
+  const char* name = ::sigabbrev_np(number);
+  return name ? std::string("SIG") + name : "signal " + std::to_string(number);
+}
+
+void TerminalMessageBoxes::AcceptYesWord(const std::wstring& caption) {
+  const std::wstring word = Trimmed(ToUtf8(caption));
+  if (!word.empty()) yes_words_.push_back(word);
+}
+
+std::optional<std::string> TerminalMessageBoxes::ReadLine() {
+  const int fd = ::fileno(in_);
+  char buffer[512];
+  while (true) {
+    const std::size_t end = pending_.find('\n');
+    if (end != std::string::npos) {
+      std::string line = pending_.substr(0, end);
+      pending_.erase(0, end + 1);
+      return line;
+    }
+    if (end_of_input_) {
+      if (pending_.empty()) return std::nullopt;
+      return std::exchange(pending_, std::string());
+    }
+    pollfd watch[2] = {{fd, POLLIN, 0}, {stops_.fd(), POLLIN, 0}};
+    const int ready = ::poll(watch, stops_.held() ? 2 : 1, -1);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) {
+      end_of_input_ = true;
+      continue;
+    }
+    if (stops_.held() && (watch[1].revents & POLLIN)) return std::nullopt;
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      pending_.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      end_of_input_ = true;
+    }
+  }
+}
 
 std::string TerminalText(const std::wstring& text) {
   std::string out = ToUtf8(text);
@@ -78,22 +129,34 @@ MessageResult TerminalMessageBoxes::Show(const MessageBoxRequest& request) {
       request.default_button >= 1 && static_cast<std::size_t>(request.default_button) <= answers.size()
           ? static_cast<std::size_t>(request.default_button) - 1
           : 0;
+  const std::size_t stopping = StoppingAnswer(answers);
   std::string choices;
   for (std::size_t i = 0; i < answers.size(); ++i) {
     if (i > 0) choices += '/';
     choices += static_cast<char>(i == fallback ? std::toupper(answers[i].letter) : answers[i].letter);
   }
   std::fprintf(out_, " [%s] ", choices.c_str());
-  if (answer_yes_) {
-    std::fprintf(out_, "%c\n", answers.front().letter);
+  // An answer given for the user, with why.
+  const auto answered = [&](std::size_t index, const std::string& why) {
+    std::fprintf(out_, "%c%s\n", answers[index].letter, why.c_str());
     std::fflush(out_);
-    return answers.front().result;
+    refused_ = refused_ || Refuses(answers[index].result);
+    return answers[index].result;
+  };
+  const auto stopped = [&] { return answered(stopping, " (stopping: " + SignalName(stops_.Received()) + ")"); };
+  if (stops_.Received() != 0) return stopped();
+  if (policy_.yes && request.yes_shares_disk && !policy_.force) {
+    return answered(stopping, " (--yes does not answer Yes here: the host and the guest could write the "
+                              "same disk; --force does)");
   }
+  if (policy_.yes) return answered(0, "");
   std::fflush(out_);
-  const std::optional<std::string> line = ReadLine(in_);
+  const std::optional<std::string> line = ReadLine();
+  if (!line && stops_.Received() != 0) return stopped();
   if (!line) {
     std::fputc('\n', out_);
     std::fflush(out_);
+    refused_ = refused_ || Refuses(answers[fallback].result);
     return answers[fallback].result;
   }
   // An answer from a pipe or file was not echoed by a terminal: write it, so the next message
@@ -102,16 +165,28 @@ MessageResult TerminalMessageBoxes::Show(const MessageBoxRequest& request) {
     std::fprintf(out_, "%s\n", line->c_str());
     std::fflush(out_);
   }
-  const std::string answer = Trimmed(*line);
-  if (answer == "yes") return answers.front().result;
-  if (answer == "no" && answers.size() > 1) return answers[1].result;
-  for (const Answer& a : answers) {
-    if (answer.size() == 1 && answer[0] == a.letter) return a.result;
+  const std::wstring answer = Trimmed(*line);
+  std::size_t chosen = fallback;
+  if (answer == L"yes" || std::find(yes_words_.begin(), yes_words_.end(), answer) != yes_words_.end()) {
+    chosen = 0;
+  } else if (answer == L"no" && answers.size() > 1) {
+    chosen = 1;
+  } else {
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      if (answer.size() == 1 && answer[0] == static_cast<wchar_t>(answers[i].letter)) chosen = i;
+    }
   }
-  return answers[fallback].result;
+  refused_ = refused_ || Refuses(answers[chosen].result);
+  return answers[chosen].result;
 }
 
-TerminalProgress::TerminalProgress(std::FILE* out) : out_(out), tty_(::isatty(::fileno(out)) == 1) {}
+TerminalProgress::TerminalProgress(std::FILE* out, linux_host::StopSignals& stops)
+    : out_(out), stops_(stops), tty_(::isatty(::fileno(out)) == 1) {}
+
+void TerminalProgress::HandlePendingMessages() {
+  if (stops_.Received() != 0) flags_.ProgressCancelled = true;
+  std::fflush(out_);
+}
 
 void TerminalProgress::Show() {
   visible_ = true;
@@ -134,11 +209,8 @@ void TerminalProgress::Close() {
 }
 
 bool TerminalClipboard::SetText(const std::string&, const std::wstring& unicode) {
-  std::string text = TerminalText(unicode);
-  // The clipboard holds a batch file whose last line keeps its window open; a shell has no
-  // such command, and pasting it would only add an error.
-  constexpr std::string_view kBatchPause = "\npause";
-  if (text.ends_with(kBatchPause)) text.erase(text.size() - kBatchPause.size());
+  // The Linux QEMU host hands over the line as it is (no batch file around it).
+  const std::string text = TerminalText(unicode);
   std::fprintf(out_, "The command line, to run it by hand:\n%s\n", text.c_str());
   std::fflush(out_);
   return true;

@@ -6,6 +6,7 @@
 #include "drives/drive_display_name.h"
 #include "drives/drive_presence.h"
 #include "drives/drive_queries.h"
+#include "drives/volume_disks.h"
 
 namespace kelvane {
 namespace {
@@ -31,13 +32,15 @@ DeviceChangeOutcome MarkArrivedVolume(DeviceChangeTarget& t, char letter) {
   DiskOpenResult volume = disks.OpenVolume(letter, DiskAccess::None);
   if (!volume.ok()) return MarkAll(t);
   if (t.settings.ListOnlyUSBDrives && !IsUsbDrive(*volume.device)) return DeviceChangeOutcome::Unchanged;
-  const std::optional<std::uint32_t> number = GetDeviceNumber(*volume.device);
-  if (!number) return MarkAll(t);
-  if (*number == t.host.system_drive.value()) return DeviceChangeOutcome::Unchanged;
+  const VolumeDisks on = GetVolumeDisks(*volume.device);
+  // A volume on several disks (or none) names no one drive: every mark is computed again.
+  if (!on.ok() || on.disks.size() != 1) return MarkAll(t);
+  const std::uint32_t number = on.disks[0];
+  if (t.host.system_disks.Holds(number)) return DeviceChangeOutcome::Unchanged;
   // A drive beyond the numbers every scan looks at is never marked (MarkPresentDrives would
   // take the mark away again, and Start would not find the drive).
-  if (*number >= static_cast<std::uint32_t>(kScannedDriveCount)) return DeviceChangeOutcome::Unchanged;
-  DiskOpenResult drive = disks.OpenPhysicalDrive(DriveNumber(static_cast<std::uint8_t>(*number)), DiskAccess::Read);
+  if (number >= static_cast<std::uint32_t>(kScannedDriveCount)) return DeviceChangeOutcome::Unchanged;
+  DiskOpenResult drive = disks.OpenPhysicalDrive(DriveNumber(static_cast<std::uint8_t>(number)), DiskAccess::Read);
   if (!drive.ok()) return DeviceChangeOutcome::Unchanged;
   // Identified as MarkPresentDrives identifies it, so that both mark the same drives.
   const std::optional<std::string> name =

@@ -6,6 +6,7 @@
 #include "drives/critical_errors_off.h"
 #include "drives/drive_display_name.h"
 #include "drives/drive_queries.h"
+#include "drives/volume_disks.h"
 #include "lang/messages.h"
 
 namespace kelvane {
@@ -18,8 +19,9 @@ constexpr std::string_view kLettersSeparator = ",  [";
 std::optional<std::string> DroppedDriveName(int dropped, DriveListContext& context) {
   if (dropped < 0 || dropped >= NoDrive.value()) return std::nullopt;
   HostDrives& host = context.host;
-  auto drive = host.disks.OpenPhysicalDrive(DriveNumber(static_cast<std::uint8_t>(dropped)),
-                                            DiskAccess::Read).device;
+  const DriveNumber number(static_cast<std::uint8_t>(dropped));
+  if (host.system_disks.Holds(number)) return std::nullopt;  // the drop checks refuse those
+  auto drive = host.disks.OpenPhysicalDrive(number, DiskAccess::Read).device;
   if (!drive) return std::nullopt;
   const DriveIdentity identity =
       GetDriveDisplayName(std::move(drive), host, ModelFilter::NotEmpty());
@@ -50,17 +52,17 @@ std::vector<DriveLetters> CollectDrives(DriveListContext& context) {
     auto volume = host.disks.OpenVolume(letter, DiskAccess::None).device;
     if (!volume) continue;
     if (only_usb && !IsUsbDrive(*volume)) continue;
-    const auto device = GetDeviceNumber(*volume);
-    // Drive numbers are one byte and 255 means "none": a larger device number cannot be listed
-    // without turning into another drive's number.
-    if (!device || *device >= NoDrive.value()) continue;
-    const DriveNumber number(static_cast<std::uint8_t>(*device));
-    if (number == host.system_drive) continue;
-    ElementFor(elements, number).letters.push_back(letter);
+    // A volume that spans disks shows its letter with each of them (the Start refuses it).
+    for (const std::uint32_t disk : GetVolumeDisks(*volume).disks) {
+      // Drive numbers are one byte and 255 means "none": a larger disk number cannot be listed
+      // without turning into another drive's number.
+      if (disk >= NoDrive.value() || host.system_disks.Holds(disk)) continue;
+      ElementFor(elements, DriveNumber(static_cast<std::uint8_t>(disk))).letters.push_back(letter);
+    }
   }
   for (int n = 0; n < kScannedDriveCount; ++n) {
     const DriveNumber number(static_cast<std::uint8_t>(n));
-    if (number == host.system_drive) continue;
+    if (host.system_disks.Holds(number)) continue;
     const bool known = std::any_of(elements.begin(), elements.end(),
                                    [&](const DriveLetters& e) { return e.number == number; });
     if (known) continue;

@@ -65,19 +65,14 @@ std::optional<std::string> CopyPrintable(std::span<const std::uint8_t> text) {
 }
 
 // IOCTL_STORAGE_QUERY_PROPERTY for the device descriptor into a zero-filled buffer.
-std::optional<std::vector<std::uint8_t>> QueryDescriptor(DiskDevice& device, std::size_t size) {
+DiskResult QueryDescriptor(DiskDevice& device, std::vector<std::uint8_t>& buffer) {
   std::vector<std::uint8_t> query(ioctl::property_query::kSize, 0);
   ioctl::WriteU32(query, ioctl::property_query::kPropertyId,
                   ioctl::property_query::kStorageDeviceProperty);
   ioctl::WriteU32(query, ioctl::property_query::kQueryType,
                   ioctl::property_query::kPropertyStandardQuery);
-  std::vector<std::uint8_t> buffer(size, 0);
-  if (!device.Control(ioctl::kStorageQueryProperty, query.data(), query.size(), buffer.data(),
-                      buffer.size())
-           .ok()) {
-    return std::nullopt;
-  }
-  return buffer;
+  return device.Control(ioctl::kStorageQueryProperty, query.data(), query.size(), buffer.data(),
+                        buffer.size());
 }
 
 }  // namespace
@@ -91,11 +86,10 @@ std::string CleanIdString(std::span<const std::uint8_t> buffer, std::uint32_t of
 }
 
 std::string GetDriveModel(DiskDevice& drive) {
-  const auto buffer = QueryDescriptor(drive, kModelBufferSize);
-  if (!buffer) return {};
-  const std::string vendor = CleanIdString(*buffer, ioctl::ReadU32(*buffer, desc::kVendorIdOffset));
-  const std::string product =
-      CleanIdString(*buffer, ioctl::ReadU32(*buffer, desc::kProductIdOffset));
+  std::vector<std::uint8_t> buffer(kModelBufferSize, 0);
+  if (!QueryDescriptor(drive, buffer).ok()) return {};
+  const std::string vendor = CleanIdString(buffer, ioctl::ReadU32(buffer, desc::kVendorIdOffset));
+  const std::string product = CleanIdString(buffer, ioctl::ReadU32(buffer, desc::kProductIdOffset));
   // The blank is always there: names stored by earlier runs keep it for a drive without vendor.
   return vendor + " " + product;
 }
@@ -109,17 +103,17 @@ std::int64_t GetDiskLength(DiskDevice& drive, std::uint32_t& last_system_error) 
   return ioctl::ReadI64(info, 0);
 }
 
-bool IsUsbDrive(DiskDevice& device) {
-  const auto buffer = QueryDescriptor(device, kBusTypeBufferSize);
-  return buffer && ioctl::ReadU32(*buffer, desc::kBusType) == ioctl::kBusTypeUsb;
+BusTypeResult GetBusType(DiskDevice& device) {
+  std::vector<std::uint8_t> buffer(kBusTypeBufferSize, 0);
+  BusTypeResult result;
+  result.error = QueryDescriptor(device, buffer).error;
+  if (result.ok()) result.bus_type = ioctl::ReadU32(buffer, desc::kBusType);
+  return result;
 }
 
-std::optional<std::uint32_t> GetDeviceNumber(DiskDevice& device) {
-  std::uint8_t number[ioctl::device_number::kSize] = {};
-  if (!device.Control(ioctl::kStorageGetDeviceNumber, nullptr, 0, number, sizeof number).ok()) {
-    return std::nullopt;
-  }
-  return ioctl::ReadU32(number, ioctl::device_number::kDeviceNumber);
+bool IsUsbDrive(DiskDevice& device) {
+  const BusTypeResult bus = GetBusType(device);
+  return bus.ok() && bus.bus_type == ioctl::kBusTypeUsb;
 }
 
 }  // namespace kelvane

@@ -20,10 +20,13 @@ std::string GetDriveModel(DiskDevice& drive);
 // `last_system_error` whether it succeeded or not (0 after a success).
 std::int64_t GetDiskLength(DiskDevice& drive, std::uint32_t& last_system_error);
 
+// The STORAGE_BUS_TYPE of a drive or volume, from its descriptor.
+struct BusTypeResult : DiskResult {
+  std::uint32_t bus_type = 0;
+};
+BusTypeResult GetBusType(DiskDevice& device);
+
 // True when the drive or volume sits on the USB bus; false on failure.
 bool IsUsbDrive(DiskDevice& device);
-
-// STORAGE_DEVICE_NUMBER.DeviceNumber of a drive or volume; nullopt on failure.
-std::optional<std::uint32_t> GetDeviceNumber(DiskDevice& device);
 
 }  // namespace kelvane

@@ -6,7 +6,7 @@
 
 namespace kelvane {
 
-// Opens drive `number` for reading as the scans do: never the system drive, and with
+// Opens drive `number` for reading as the scans do: never a system disk, and with
 // `only_usb` only USB drives. Null when the drive is skipped; nothing stays open then.
 std::unique_ptr<DiskDevice> OpenScannedDrive(HostDrives& host, DriveNumber number, bool only_usb);
 

@@ -2,8 +2,8 @@
 
 #include "drives/critical_errors_off.h"
 #include "drives/drive_queries.h"
+#include "drives/volume_disks.h"
 #include "lang/messages.h"
-#include "platform/disk_ioctl.h"
 
 namespace kelvane {
 namespace {
@@ -25,6 +25,8 @@ constexpr Refusal kDriveNotAccessible{Msg::ErrorAccessDrive, Msg::EditorErrorAcc
 
 // ERROR_INVALID_PARAMETER: what opening a drive number outside the byte range would give.
 constexpr std::uint32_t kErrorInvalidParameter = 87;
+// ERROR_INVALID_FUNCTION: what asking a volume on several disks for its one disk gives.
+constexpr std::uint32_t kErrorInvalidFunction = 1;
 
 std::nullopt_t Refuse(const Refusal& refusal, DropReceiver receiver, DropCheckContext& context,
                       std::optional<std::uint32_t> error = std::nullopt) {
@@ -61,13 +63,18 @@ std::optional<int> CheckDroppedDrive(const std::vector<std::wstring>& items, Dro
   if (context.settings.ListOnlyUSBDrives && !IsUsbDrive(*volume.device)) {
     return Refuse(kNotUsb, receiver, context);
   }
-  std::uint8_t number_bytes[ioctl::device_number::kSize] = {};
-  const DiskControlResult queried = volume.device->Control(ioctl::kStorageGetDeviceNumber, nullptr, 0,
-                                                           number_bytes, sizeof number_bytes);
+  const VolumeDisks disks = GetVolumeDisks(*volume.device);
   volume.device.reset();
-  if (!queried.ok()) return Refuse(kNoDriveNumber, receiver, context, queried.error);
-  const std::uint32_t number = ioctl::ReadU32(number_bytes, ioctl::device_number::kDeviceNumber);
-  if (number == host.system_drive.value()) return Refuse(kSystemDrive, receiver, context);
+  if (!disks.ok()) return Refuse(kNoDriveNumber, receiver, context, disks.error);
+  for (const std::uint32_t disk : disks.disks) {
+    if (host.system_disks.Holds(disk)) return Refuse(kSystemDrive, receiver, context);
+  }
+  // A root names a drive when its volume lies on one disk; a volume on several (or on none) gives
+  // what the device-number query always gave for it.
+  if (disks.disks.size() != 1) {
+    return Refuse(kNoDriveNumber, receiver, context, kErrorInvalidFunction);
+  }
+  const std::uint32_t number = disks.disks[0];
   // Drive numbers are one byte, 255 meaning none: a larger device number names no drive that
   // the lists or a Start could use.
   if (number >= NoDrive.value()) {

@@ -28,8 +28,9 @@ struct DropCheckContext {
 };
 
 // `items` are the dropped paths in the order the shell gives them. The number of the physical
-// drive behind a dropped root folder of a removable or fixed local drive (not the system drive,
-// a USB drive while ListOnlyUSBDrives is on); otherwise nothing, after exactly one warning.
+// drive behind a dropped root folder of a removable or fixed local drive whose volume lies on that
+// one disk (not a system disk, a USB drive while ListOnlyUSBDrives is on); otherwise nothing,
+// after exactly one warning.
 // Critical-error dialogs are off while the drive is looked at, and nothing stays open.
 std::optional<int> CheckDroppedDrive(const std::vector<std::wstring>& items, DropReceiver receiver,
                                      DropCheckContext& context);

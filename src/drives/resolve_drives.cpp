@@ -16,7 +16,12 @@ bool GoOnWithout(Msg question, const std::string& drive_name, MessageBoxes& boxe
 
 std::optional<EntryDrives> ResolveEntryDrives(HostDrives& host, const VMentry& entry,
                                               const Settings& settings, MessageBoxes& boxes,
-                                              const Language& language, const Locale& locale) {
+                                              const Language& language, const Locale& locale,
+                                              const ErrorTexts& error_texts) {
+  if (!host.system_disks.known()) {
+    Tell(boxes, language, Msg::SystemDisksUnknown, {error_texts.Text(host.system_disks.error())}, kNoWindow);
+    return std::nullopt;
+  }
   const bool only_usb = settings.ListOnlyUSBDrives;
   EntryDrives drives;
   drives.first = FindDriveByName(host, entry.FirstDriveName, only_usb);

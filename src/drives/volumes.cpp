@@ -1,8 +1,10 @@
 #include "drives/volumes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
+#include "drives/host_volumes.h"
 #include "lang/messages.h"
 #include "platform/disk_ioctl.h"
 #include "platform/poll.h"
@@ -15,15 +17,22 @@ using namespace std::chrono_literals;
 constexpr int kLockSteps = 200;          // progress steps of 50 ms
 constexpr int kLockRetryEvery = 10;      // steps between two attempts (500 ms)
 
-std::wstring Letter(char letter) { return std::wstring(1, static_cast<wchar_t>(letter)); }
+// Extents that cannot be read for want of a medium (an empty card reader): such a volume holds
+// nothing the host could write.
+constexpr std::uint32_t kErrorNotReady = 21;
+constexpr std::uint32_t kErrorNoMediaInDrive = 1112;
 
-// A question formatted with the volume's letter, its drive's name and the system's text for
+// A question formatted with the volume's name, its drive's name and the system's text for
 // LastSystemError; no owner (the main window is hidden). True for Yes.
 bool GoOnAfter(VolumeServices& services, Msg question, const VolumeInfo& volume) {
   return Ask(services.boxes, services.language, question,
-             {Letter(volume.letter), services.locale.FromCodePage(volume.drive_name),
+             {volume.name, services.locale.FromCodePage(volume.drive_name),
               services.error_texts.Text(services.host.last_system_error)},
              kNoWindow);
+}
+
+bool Chosen(std::uint32_t disk, DriveNumber first, DriveNumber second) {
+  return (!first.IsNone() && disk == first.value()) || (!second.IsNone() && disk == second.value());
 }
 
 // One FSCTL_LOCK_VOLUME; LastSystemError gets its outcome either way.
@@ -35,31 +44,52 @@ bool TryLock(DiskDevice& volume, std::uint32_t& last_system_error) {
 
 }  // namespace
 
-void CollectVolumes(DiskService& disks, DriveNumber first, DriveNumber second,
+bool CollectVolumes(VolumeServices& services, DriveNumber first, DriveNumber second,
                     const std::string& first_name, const std::string& second_name,
                     VolumeList& volumes) {
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    const DriveType type = disks.RootDriveType(letter);
-    if (type != DriveType::Removable && type != DriveType::Fixed) continue;
-    const DiskOpenResult opened = disks.OpenVolume(letter, DiskAccess::None);
-    if (!opened.ok()) continue;
-    std::uint8_t out[ioctl::device_number::kSize] = {};
-    const DiskControlResult result =
-        opened.device->Control(ioctl::kStorageGetDeviceNumber, nullptr, 0, out, sizeof(out));
-    if (!result.ok() || result.returned < sizeof(out)) continue;
-    const std::uint32_t number = ioctl::ReadU32(out, ioctl::device_number::kDeviceNumber);
-    // NoDrive (255) stands for "none" and matches no volume.
-    if (!first.IsNone() && number == first.value()) {
-      volumes.push_back({letter, nullptr, first_name});
-    } else if (!second.IsNone() && number == second.value()) {
-      volumes.push_back({letter, nullptr, second_name});
-    }
+  if (first.IsNone() && second.IsNone()) return true;
+  const HostVolumeList host = ListHostVolumes(services.host.disks);
+  if (!host.ok()) {
+    services.host.last_system_error = host.error;
+    Tell(services.boxes, services.language, Msg::VolumesNotListed, {services.error_texts.Text(host.error)},
+         kNoWindow);
+    return false;
   }
+  VolumeList found;
+  for (const HostVolume& volume : host.volumes) {
+    const std::vector<std::uint32_t>& disks = volume.disks.disks;
+    if (!volume.disks.ok()) {
+      const std::uint32_t error = volume.disks.error;
+      if (error == kErrorNotReady || error == kErrorNoMediaInDrive) continue;
+      services.host.last_system_error = error;
+      Tell(services.boxes, services.language, Msg::VolumeDisksUnknown,
+           {volume.label, services.error_texts.Text(error)}, kNoWindow);
+      return false;
+    }
+    const auto on = [&](DriveNumber drive) {
+      return !drive.IsNone() && std::find(disks.begin(), disks.end(), drive.value()) != disks.end();
+    };
+    if (!on(first) && !on(second)) continue;
+    const DriveNumber chosen = on(first) ? first : second;
+    const std::string& drive_name = on(first) ? first_name : second_name;
+    const auto other = std::find_if(disks.begin(), disks.end(),
+                                    [&](std::uint32_t disk) { return !Chosen(disk, first, second); });
+    if (other != disks.end()) {
+      Tell(services.boxes, services.language, Msg::VolumeOnSeveralDisks,
+           {volume.label, services.locale.FromCodePage(drive_name), PhysicalDrivePath(chosen.value()),
+            PhysicalDrivePath(*other)},
+           kNoWindow);
+      return false;
+    }
+    found.push_back({volume.device_path, volume.label, nullptr, drive_name});
+  }
+  for (VolumeInfo& volume : found) volumes.push_back(std::move(volume));
+  return true;
 }
 
 bool PrepareVolumes(VolumeServices& services, const Settings& settings, VolumeList& volumes) {
   for (VolumeInfo& volume : volumes) {
-    DiskOpenResult opened = services.host.disks.OpenVolume(volume.letter, DiskAccess::ReadWrite);
+    DiskOpenResult opened = services.host.disks.OpenVolumePath(volume.device_path, DiskAccess::ReadWrite);
     if (!opened.ok()) {
       services.host.last_system_error = opened.error;
       if (!GoOnAfter(services, Msg::CantAccessVolume, volume)) {
@@ -103,7 +133,7 @@ bool LockVolumeWithProgress(VolumeServices& services, VolumeInfo& volume) {
   return AttemptWithProgress(
       services,
       MessageText(services.language, Msg::TryLock,
-                  {Letter(volume.letter), services.locale.FromCodePage(volume.drive_name)}),
+                  {volume.name, services.locale.FromCodePage(volume.drive_name)}),
       [&] { return TryLock(*volume.handle, error); });
 }
 

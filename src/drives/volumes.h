@@ -1,7 +1,7 @@
 #pragma once
-// Volume preparation for Start: the lettered volumes on the drives handed to a virtual machine
-// are flushed, locked and dismounted, and their handles stay open (keeping them so) until the
-// Start's clean-up releases them.
+// Volume preparation for Start: every volume on the drives handed to a virtual machine (with a
+// letter, mounted in a folder, or neither) is flushed, locked and dismounted, and its handle stays
+// open (keeping it so) until the Start's clean-up releases it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,7 +22,8 @@ namespace kelvane {
 
 // One volume to prepare.
 struct VolumeInfo {
-  char letter = 'A';
+  std::wstring device_path;  // what opens it: "\\.\E:", or its volume name "\\?\Volume{…}\"
+  std::wstring name;         // in messages: "E", else its first mount folder, else its volume name
   std::unique_ptr<DiskDevice> handle;  // open from PrepareVolumes until ReleaseVolumes; none
                                        // before, and none when opening failed
   std::string drive_name;              // FirstDriveName or SecondDriveName, for the messages
@@ -40,9 +41,17 @@ struct VolumeServices {
   ProgressDialog& progress;
 };
 
-// Appends a record for every removable or fixed volume A..Z whose device number is the first
-// or the second drive's (NoDrive matches nothing), in the order of the letters.
-void CollectVolumes(DiskService& disks, DriveNumber first, DriveNumber second,
+// Appends a record for every removable or fixed volume that lies on the first or the second drive
+// (NoDrive matches nothing): lettered volumes in the order of their letters, then the others in
+// the order the system lists them; a volume on both drives once, with the first drive's name.
+// Nothing is opened for writing. False, after an error message, when a volume cannot be handed
+// over safely, so that the Start stops before anything is locked:
+// - it lies on a chosen drive and on a disk that is not handed over (a spanned, striped or
+//   mirrored volume, a volume of a storage pool): the guest and the host would share it;
+// - its disks cannot be found out (its extents cannot be read, except for want of a medium, or
+//   the volumes cannot be listed): it may lie on a chosen drive, and the host would keep writing
+//   to it while the guest does.
+bool CollectVolumes(VolumeServices& services, DriveNumber first, DriveNumber second,
                     const std::string& first_name, const std::string& second_name,
                     VolumeList& volumes);
 

@@ -20,6 +20,8 @@ constexpr TextPlace kVBoxRoad{LangSection::Additions, "VBoxRoad"};
 constexpr TextPlace kUefi{LangSection::Additions, "Uefi"};
 constexpr TextPlace kJournal{LangSection::Additions, "Journal"};
 constexpr TextPlace kLog{LangSection::Additions, "Log"};
+constexpr TextPlace kVolumes{LangSection::Additions, "Volumes"};
+constexpr TextPlace kTerminal{LangSection::Additions, "Terminal"};
 // Rows without a key: texts the documents do not have. The fixed ones are shown before a
 // language document is loaded or when none can be used, so their captions are English too.
 constexpr TextPlace kUntranslated{LangSection::Main, {}};
@@ -32,6 +34,8 @@ constexpr BoxStyle kWarning{MessageCaption::Warning, MessageIcon::Warning, Ok, 1
 constexpr BoxStyle kError{MessageCaption::Error, MessageIcon::Error, Ok, 1};
 // A risky question: No is the default.
 constexpr BoxStyle kQuestion{MessageCaption::Warning, MessageIcon::Warning, YesNo, 2};
+// One whose Yes lets the host keep a volume on the disk the guest writes to.
+constexpr BoxStyle kSharedDiskQuestion{MessageCaption::Warning, MessageIcon::Warning, YesNo, 2, true};
 // "Close it and click on OK" (or "Should I close it?"): OK goes on.
 constexpr BoxStyle kOkCancel{MessageCaption::Warning, MessageIcon::Warning, OkCancel, 1};
 // The same after the program failed at it: the Error caption over the warning icon.
@@ -124,11 +128,11 @@ constexpr MessageRow kRows[] = {
     {Msg::CantAccessVolume, kMain, "CantAccessVolume",
      "Unable to access volume '%s' on \"%s\" !\r\n\r\nSystem message: %s\r\n\r\n"
      "Are you sure you want to continue...?",
-     kQuestion},
+     kSharedDiskQuestion},
     {Msg::UnableDismVolume, kMain, "UnableDismVolume",
      "Unable to dismount volume '%s' on \"%s\" !\r\n\r\nSystem message: %s\r\n\r\n"
      "Are you sure you want to continue...?",
-     kQuestion},
+     kSharedDiskQuestion},
     {Msg::UnableFindDevice, kMain, "UnableFindDevice",
      "Unable to find \"%s\" !\r\n\r\nAre you sure you want to continue...?", kQuestion},
     {Msg::CannotAccessCDROM, kMain, "CannotAccessCDROM",
@@ -361,12 +365,34 @@ constexpr MessageRow kRows[] = {
      "The QEMU command line is too long: %d characters, Windows accepts at most %d !\r\n\r\n"
      "QEMU was not started. Shorten the parameters of this entry.",
      kError},
+    // QEMUError when the line could not be put on the clipboard.
+    {Msg::QEMUErrorNoClipboard, kQemu, "ErrorNoClipboard",
+     "QEMU returned error !\r\n\r\nTip: you should check the command line parameters\r\nto see if any are "
+     "missing or spelled wrong.\r\nIf you are using the default parameters\r\nyou should adapt them to your "
+     "QEMU version.\r\n\r\nThe command line could not be copied into the clipboard: another program is using "
+     "it.\r\nClose that program and start this entry again to get the command line.",
+     kWarning},
+    // An image or ISO of the entry lies on a drive the entry hands to the VM.
+    {Msg::FileOnVmDrive, kQemu, "FileOnVmDrive",
+     "\"%s\" lies on \"%s\", a drive this entry hands to the VM !\r\n\r\nThe drive's volumes are taken "
+     "from the host before the VM starts, so QEMU could not read the file.\r\n\r\nQEMU was not started. Copy "
+     "the file to another drive and choose it there for this entry.",
+     kError},
+    // The wait for the hypervisor failed: it may still run, so the drives wait for OK.
+    {Msg::QemuWaitFailed, kQemu, "WaitFailed",
+     "The program could not wait for QEMU to end !\r\n\r\nQEMU may still be running: close it, then click "
+     "OK to give the drives back to the host.",
+     kError},
     {Msg::TryUnmount, kPartitions, "TryUnmount", "Trying to unmount \"%s\" from \"%s\"...", kText},
     {Msg::CantMountBack, kPartitions, "CantMountBack",
      "Unable to mount \"%s\" back on \"%s\" !\r\n\r\nSystem message: %s", kWarning},
     {Msg::LineTooLong, kVBoxRoad, "LineTooLong",
      "The VirtualBox command line is too long: %d characters, Windows accepts at most %d !\r\n\r\n"
      "The VM was not started. Shorten the exe parameters of this entry.",
+     kError},
+    {Msg::VmWaitFailed, kVBoxRoad, "WaitFailed",
+     "The program could not wait for the VM to end !\r\n\r\nThe VM may still be running: close it, then "
+     "click OK.",
      kError},
     {Msg::FirmwareMissing, kUefi, "FirmwareMissing",
      "The UEFI firmware file \"%s\" was not found !\r\n\r\nQEMU was not started. Install QEMU with its firmware "
@@ -470,11 +496,31 @@ constexpr MessageRow kRows[] = {
     {Msg::CantOpenLogs, kLog, "CantOpenLogs",
      "Could not open the folder \"%s\" !",
      kWarning},
+    {Msg::VolumeOnSeveralDisks, kVolumes, "VolumeOnSeveralDisks",
+     "The volume '%s' lies on \"%s\" (%s) and also on %s, a disk that is not handed over !\r\n\r\n"
+     "A volume that spans several disks cannot be given to a virtual machine: nothing was locked or "
+     "dismounted, and the virtual machine was not started.",
+     kError},
+    {Msg::VolumeDisksUnknown, kVolumes, "VolumeDisksUnknown",
+     "Could not find out on which disks the volume '%s' lies !\r\n\r\nSystem message: %s\r\n\r\n"
+     "It may lie on a drive handed to the virtual machine, so nothing was locked or dismounted and the "
+     "virtual machine was not started. Dismount this volume and start again.",
+     kError},
+    {Msg::VolumesNotListed, kVolumes, "VolumesNotListed",
+     "Could not list the volumes of this computer !\r\n\r\nSystem message: %s\r\n\r\n"
+     "Nothing was locked or dismounted, and the virtual machine was not started.",
+     kError},
+    {Msg::SystemDisksUnknown, kVolumes, "SystemDisksUnknown",
+     "Could not find out which disks the system runs from !\r\n\r\nSystem message: %s\r\n\r\n"
+     "While they are unknown, no drive is offered or handed to a virtual machine.",
+     kError},
+    // The caption of a Yes button, which the kelvane command accepts as an answer.
+    {Msg::YesAnswer, kTerminal, "Yes", "Yes", kText},
 
     {Msg::CantLockVolume, kUntranslated, {},
      "Unable to lock volume '%s' on \"%s\" !\r\n\r\nSystem message: %s\r\n\r\nAre you sure you want to "
      "continue...?",
-     kQuestion},
+     kSharedDiskQuestion},
     // Without a language there is nothing to translate it with.
     {Msg::NoLanguageChosen, kFixed, {}, "A language for the interface must be selected...!", kWarning},
     // The configuration is read before any language document.

@@ -139,9 +139,13 @@ enum class Msg {
   CantSetAside,
   TooLarge,
   CommandLineTooLong,
+  QEMUErrorNoClipboard,
+  FileOnVmDrive,
+  QemuWaitFailed,
   TryUnmount,
   CantMountBack,
   LineTooLong,
+  VmWaitFailed,
   FirmwareMissing,
   CantCopyVars,
   CantRenameVars,
@@ -175,6 +179,11 @@ enum class Msg {
   LogsButton,
   LogsHint,
   CantOpenLogs,
+  VolumeOnSeveralDisks,
+  VolumeDisksUnknown,
+  VolumesNotListed,
+  SystemDisksUnknown,
+  YesAnswer,
   // Not in the language documents
   CantLockVolume,
   NoLanguageChosen,
@@ -204,6 +213,7 @@ struct BoxStyle {
   MessageIcon icon = MessageIcon::None;
   MessageButtons buttons = MessageButtons::Ok;
   int default_button = 1;  // 1-based
+  bool yes_shares_disk = false;  // see MessageBoxRequest
 };
 
 struct MessageRow {

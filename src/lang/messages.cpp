@@ -58,6 +58,7 @@ MessageBoxRequest BoxWithText(const Language& language, Msg id, std::wstring tex
   box.icon = row.box.icon;
   box.default_button = row.box.default_button;
   box.owner = owner;
+  box.yes_shares_disk = row.box.yes_shares_disk;
   return box;
 }
 

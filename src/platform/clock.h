@@ -10,7 +10,8 @@ namespace kelvane {
 class Clock {
  public:
   virtual ~Clock() = default;
-  // Sleep: blocks the thread (no window messages are handled).
+  // Sleep: the thread handles no input meanwhile; on Windows the messages sent to its windows
+  // are answered.
   virtual void Sleep(std::chrono::milliseconds duration) = 0;
   // GetTickCount64: milliseconds since an arbitrary start, never going back.
   virtual std::chrono::milliseconds Ticks() const = 0;

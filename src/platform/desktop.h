@@ -21,8 +21,12 @@ class Desktop {
   virtual StartupInfo LaunchShowState() const = 0;
   // String resource `id` of User32.dll (800: the system's caption of an OK button); nullopt on failure.
   virtual std::optional<std::wstring> User32String(unsigned id) const = 0;
-  // The user's application-data folder (CSIDL_APPDATA); empty when it cannot be determined.
+  // The user's application-data folder (the roaming one, of any length); empty when it cannot
+  // be determined.
   virtual std::wstring AppDataFolder() const = 0;
+  // The running program's own file as the system loaded it (its module's full path, of any
+  // length); empty when it cannot be read.
+  virtual std::wstring ProgramFile() const = 0;
 };
 
 }  // namespace kelvane

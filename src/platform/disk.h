@@ -1,8 +1,11 @@
 #pragma once
+#include <algorithm>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace kelvane {
 
@@ -23,6 +26,46 @@ class DriveNumber {
 };
 
 inline constexpr DriveNumber NoDrive{};
+
+// The disks the running system needs: they are never offered, matched, dropped or opened for
+// writing. A default-constructed set is not known, and then every disk counts as one of them
+// (nothing is offered): a forgotten or failed determination must not hand the system's disk to a
+// virtual machine.
+class SystemDisks {
+ public:
+  SystemDisks() = default;
+  // Not known; `error` is the Windows code of the step that failed, for the message.
+  static SystemDisks Unknown(std::uint32_t error) {
+    SystemDisks set;
+    set.error_ = error;
+    return set;
+  }
+  static SystemDisks Of(std::vector<std::uint32_t> disks) {
+    SystemDisks set;
+    set.known_ = true;
+    for (std::uint32_t disk : disks) set.Add(disk);
+    return set;
+  }
+
+  bool known() const { return known_; }
+  std::uint32_t error() const { return error_; }
+  // Sorted, each once; empty when not known.
+  const std::vector<std::uint32_t>& disks() const { return disks_; }
+  bool Holds(std::uint32_t disk) const {
+    return !known_ || std::find(disks_.begin(), disks_.end(), disk) != disks_.end();
+  }
+  bool Holds(DriveNumber number) const { return Holds(std::uint32_t{number.value()}); }
+  void Add(std::uint32_t disk) {
+    const auto at = std::lower_bound(disks_.begin(), disks_.end(), disk);
+    if (at == disks_.end() || *at != disk) disks_.insert(at, disk);
+  }
+  friend bool operator==(const SystemDisks&, const SystemDisks&) = default;
+
+ private:
+  bool known_ = false;
+  std::uint32_t error_ = 0;
+  std::vector<std::uint32_t> disks_;
+};
 
 // Access rights for CreateFile (0 opens a device for control codes only).
 enum class DiskAccess : std::uint32_t {
@@ -56,6 +99,16 @@ struct DiskControlResult : DiskResult {
   std::uint32_t returned = 0;  // output bytes written
 };
 
+// Names a volume call gives: volume names ("\\?\Volume{…}\"), or the roots and folders a volume
+// is mounted at ("E:\", "C:\Mount\Stick\").
+struct VolumeNamesResult : DiskResult {
+  std::vector<std::wstring> names;
+};
+
+struct VolumeNameResult : DiskResult {
+  std::wstring name;
+};
+
 // An open physical drive or volume. Destroying it closes the handle.
 class DiskDevice {
  public:
@@ -65,6 +118,10 @@ class DiskDevice {
                                     void* out, std::size_t out_size) = 0;
   // FlushFileBuffers: writes the host's cached data of a volume to the disk.
   virtual DiskResult Flush() = 0;
+  // GetStorageDependencyInformation with GET_STORAGE_DEPENDENCY_FLAG_HOST_VOLUMES, for a volume on
+  // a virtual disk: the HostVolumeName of every entry, the volumes that hold the virtual disk's
+  // file. The buffer grows as the call asks.
+  virtual VolumeNamesResult HostVolumes() = 0;
 };
 
 struct DiskOpenResult : DiskResult {
@@ -81,6 +138,22 @@ class DiskService {
   virtual DiskOpenResult OpenPhysicalDrive(DriveNumber number, DiskAccess access) = 0;
   // \\.\<letter>: for a letter A..Z (any other: ERROR_INVALID_PARAMETER).
   virtual DiskOpenResult OpenVolume(char letter, DiskAccess access) = 0;
+  // A volume by a path that names its device: "\\.\E:", a volume name as FindVolumes gives it
+  // ("\\?\Volume{…}\") or "\\?\GLOBALROOT\Device\HarddiskVolume3". A final backslash is left
+  // out of the open: with it, CreateFileW would open the volume's root folder, not the volume.
+  virtual DiskOpenResult OpenVolumePath(const std::wstring& path, DiskAccess access) = 0;
+  // FindFirstVolumeW, FindNextVolumeW up to ERROR_NO_MORE_FILES, FindVolumeClose: the name of
+  // every volume, in the system's order.
+  virtual VolumeNamesResult FindVolumes() = 0;
+  // GetVolumePathNamesForVolumeNameW: the drive-letter roots and folders the volume is mounted
+  // at, as the system lists them (none for a volume without either).
+  virtual VolumeNamesResult VolumePathNames(const std::wstring& volume_name) = 0;
+  // GetVolumePathNameW: the mount point of the volume that holds `path` ("C:\", "C:\Mount\Stick\").
+  virtual VolumeNameResult VolumePathOf(const std::wstring& path) = 0;
+  // GetVolumeNameForVolumeMountPointW: the volume name of a mount point ("E:\", a folder).
+  virtual VolumeNameResult VolumeNameOf(const std::wstring& mount_point) = 0;
+  // GetDriveTypeW of a root: "E:\", a mount folder or a volume name.
+  virtual DriveType VolumeRootType(const std::wstring& root) = 0;
   // GetDriveType of the root "<letter>:\" (not named so: <windows.h> makes that a macro).
   // It has no error code: DRIVE_UNKNOWN and DRIVE_NO_ROOT_DIR are its failures.
   virtual DriveType RootDriveType(char letter) = 0;

@@ -18,6 +18,11 @@ inline constexpr std::uint32_t kLockVolume = 0x00090018;
 inline constexpr std::uint32_t kDismountVolume = 0x00090020;
 inline constexpr std::uint32_t kDiskUpdateProperties = 0x00070140;
 inline constexpr std::uint32_t kStorageCheckVerify2 = 0x002D0800;
+// IOCTL_VOLUME_GET_VOLUME_DISK_EXTENTS
+inline constexpr std::uint32_t kVolumeGetVolumeDiskExtents = 0x00560000;
+
+// ERROR_MORE_DATA: the extents do not fit; NumberOfDiskExtents says how many there are.
+inline constexpr std::uint32_t kErrorMoreData = 234;
 
 // STORAGE_PROPERTY_QUERY: PropertyId, QueryType, AdditionalParameters[1], padded to 12 bytes.
 namespace property_query {
@@ -48,6 +53,7 @@ inline constexpr std::uint32_t kBusTypeScsi = 1;
 inline constexpr std::uint32_t kBusTypeAta = 3;
 inline constexpr std::uint32_t kBusTypeUsb = 7;
 inline constexpr std::uint32_t kBusTypeSata = 11;
+inline constexpr std::uint32_t kBusTypeFileBackedVirtual = 15;  // a virtual disk (VHD, VHDX)
 
 // STORAGE_DEVICE_NUMBER: DeviceType, DeviceNumber, PartitionNumber.
 namespace device_number {
@@ -56,6 +62,18 @@ inline constexpr std::size_t kDeviceType = 0;
 inline constexpr std::size_t kDeviceNumber = 4;
 inline constexpr std::size_t kPartitionNumber = 8;
 }  // namespace device_number
+
+// VOLUME_DISK_EXTENTS: NumberOfDiskExtents, then the DISK_EXTENT array (DiskNumber,
+// StartingOffset, ExtentLength), 8-byte aligned.
+namespace disk_extents {
+inline constexpr std::size_t kNumberOfDiskExtents = 0;
+inline constexpr std::size_t kExtents = 8;
+inline constexpr std::size_t kExtentSize = 24;  // sizeof(DISK_EXTENT)
+inline constexpr std::size_t kDiskNumber = 0;   // within an extent
+inline constexpr std::size_t kStartingOffset = 8;
+inline constexpr std::size_t kExtentLength = 16;
+inline constexpr std::size_t kSize = 32;  // sizeof(VOLUME_DISK_EXTENTS): room for one extent
+}  // namespace disk_extents
 
 // GET_LENGTH_INFORMATION: one LARGE_INTEGER.
 inline constexpr std::size_t kLengthInfoSize = 8;

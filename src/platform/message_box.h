@@ -16,6 +16,9 @@ struct MessageBoxRequest {
   MessageIcon icon = MessageIcon::None;
   int default_button = 1;  // 1-based, as MB_DEFBUTTON1..3
   WindowHandle owner = kNoWindow;
+  // Yes would let the host and the guest write the same disk (a volume of the drive that could
+  // not be locked or unmounted): only the user should answer Yes, never a default for them.
+  bool yes_shares_disk = false;
   // Whole requests compare, so that a test checks a box in one line.
   friend bool operator==(const MessageBoxRequest&, const MessageBoxRequest&) = default;
 };

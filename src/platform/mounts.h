@@ -1,8 +1,8 @@
 #pragma once
 // Mounted file systems on a host whose volumes have no letters (Linux): the partitions of a
 // drive that are mounted somewhere are taken off before a virtual machine gets the drive and
-// put back afterwards. Windows does this through lettered volumes (disk.h) and has no such
-// service.
+// put back afterwards. Windows does this through its volumes, lettered or not (disk.h), and has
+// no such service.
 #include <string>
 #include <vector>
 
@@ -49,6 +49,10 @@ class PartitionMounts {
   // The partitions of a drive other than the system drive, in the order of their numbers
   // (the whole drive as number 0 when it has no partition table).
   virtual std::vector<DrivePartition> Partitions(DriveNumber drive) = 0;
+  // The drive that holds the file `path` (folders joined by "/" or "\"): the drive whose disk,
+  // or one of whose partitions, is the device of the file's file system (stat's st_dev); NoDrive
+  // when the file is on none of the drives or cannot be asked.
+  virtual DriveNumber DriveHoldingFile(const std::wstring& path) = 0;
 };
 
 }  // namespace kelvane

@@ -60,7 +60,8 @@ inline constexpr std::chrono::milliseconds kWaitForever{0xFFFFFFFF};
 class RunningProcess {
  public:
   virtual ~RunningProcess() = default;
-  // WaitForSingleObject on the process handle; blocks the thread, no messages are handled.
+  // Waits for the process to end. The thread handles no input meanwhile; on Windows the messages
+  // other threads and programs send to its windows are answered (MsgWaitForMultipleObjectsEx).
   virtual WaitResult Wait(std::chrono::milliseconds timeout) = 0;
   // GetExitCodeProcess (STILL_ACTIVE, 259, while it runs); nullopt when the call fails.
   virtual std::optional<std::uint32_t> ExitCode() = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // What the QEMU road asks of the host about the QEMU it starts: how a drive is named on the
-// command line, which forms of the line that QEMU accepts, where its UEFI firmware lies and how
-// it reads a path of the core. Windows answers from \\.\PhysicalDrive<n> and the executable's
+// command line, which forms of the line that QEMU accepts, where its UEFI firmware lies, how
+// it reads a path of the core and how a user runs its line by hand. Windows answers from \\.\PhysicalDrive<n> and the executable's
 // version resource (win32/qemu_host_win32.h), Linux from its device files and `--version`
 // (linux/qemu_host_linux.h); the road never asks which system it runs on.
 #include <string>
@@ -52,6 +52,10 @@ class QemuHost {
   virtual UefiFirmwareFiles UefiFiles(const std::wstring& qemu_path) const = 0;
   // A path of the core (folders joined by "\") as QEMU on this host reads it.
   virtual std::wstring HostPath(const std::wstring& path) const = 0;
+  // What the user gets to run a line that failed again by hand (the QEMU road puts it on the
+  // clipboard): the text that, pasted where this host runs commands, starts QEMU with exactly
+  // the arguments `line` gave it.
+  virtual std::wstring RunByHandText(const std::wstring& line) const = 0;
 };
 
 }  // namespace kelvane

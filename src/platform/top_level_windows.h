@@ -24,24 +24,26 @@ struct ProcessSnapshotEntry {
 class TopLevelWindows {
  public:
   virtual ~TopLevelWindows() = default;
-  // Every top-level window, front to back (EnumWindows order).
+  // Every top-level window, front to back (EnumWindows order). Nothing here waits for a window's
+  // answer: a hung window of another program never stops the program.
   virtual std::vector<TopLevelWindowInfo> Enumerate() const = 0;
   virtual bool IsVisible(WindowHandle window) const = 0;
   virtual bool IsMinimized(WindowHandle window) const = 0;
-  // WM_SYSCOMMAND with SC_RESTORE.
+  // WM_SYSCOMMAND with SC_RESTORE, sent with a limit: a window that does not answer in time (or
+  // that the system counts as hung) is left as it is.
   virtual void Restore(WindowHandle window) = 0;
   // SetForegroundWindow.
   virtual void BringToFront(WindowHandle window) = 0;
   // IsWindow.
   virtual bool Exists(WindowHandle window) const = 0;
-  // GetWindowTextW and GetClassNameW read again now (cut to 255 characters); empty for a
-  // window that no longer exists.
+  // The title and the class the system keeps, read again now (cut to 255 characters) without
+  // sending the window a message; empty for a window that no longer exists.
   virtual std::wstring CurrentTitle(WindowHandle window) const = 0;
   virtual std::wstring CurrentClass(WindowHandle window) const = 0;
   // PostMessageW WM_CLOSE: the window's owner decides; nothing waits for it.
   virtual void PostClose(WindowHandle window) = 0;
   // SetWindowPos with HWND_TOPMOST (or HWND_NOTOPMOST) and SWP_NOSIZE, SWP_NOMOVE,
-  // SWP_NOACTIVATE and SWP_SHOWWINDOW.
+  // SWP_NOACTIVATE and SWP_SHOWWINDOW; asynchronous for a window of another thread.
   virtual void SetTopmost(WindowHandle window, bool topmost) = 0;
   // GetWindowThreadProcessId; 0 for a window that no longer exists.
   virtual ProcessId ProcessIdOf(WindowHandle window) const = 0;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "lang/messages.h"
 #include "text/paths.h"
@@ -9,13 +10,23 @@
 namespace kelvane {
 namespace {
 
-constexpr std::wstring_view kForbidden = L"\\/:*?\"<>|%";
+// How a store's file name writes a character it cannot keep: a marker and four hexadecimal
+// digits. The marker and whatever else must not stand in the name are escaped too.
+struct NameEscape {
+  wchar_t marker;
+  std::wstring_view escaped;  // besides control characters
+};
+constexpr NameEscape kEscape{L'_', L"\\/:*?\"<>|%_"};
+// Earlier versions': "%" in a batch file starts a variable, so the pasted failure line broke.
+constexpr NameEscape kLegacyEscape{L'%', L"\\/:*?\"<>|%"};
 
-bool MustEscape(wchar_t c) { return c < 0x20 || kForbidden.find(c) != std::wstring_view::npos; }
+bool MustEscape(const NameEscape& escape, wchar_t c) {
+  return c < 0x20 || escape.escaped.find(c) != std::wstring_view::npos;
+}
 
-void Escape(std::wstring& out, wchar_t c) {
+void Escape(const NameEscape& escape, std::wstring& out, wchar_t c) {
   constexpr wchar_t kHex[] = L"0123456789ABCDEF";
-  out += L'%';
+  out += escape.marker;
   for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
 }
 
@@ -36,19 +47,38 @@ bool IsDeviceName(const std::wstring& name) {
   return false;
 }
 
-}  // namespace
-
-std::wstring UefiVarsFileName(const std::wstring& entry_name) {
+std::wstring EscapedFileName(const NameEscape& escape, const std::wstring& entry_name) {
   std::wstring name;
   for (std::size_t i = 0; i < entry_name.size(); ++i) {
     const wchar_t c = entry_name[i];
-    if (MustEscape(c) || (i == 0 && IsDeviceName(entry_name))) {
-      Escape(name, c);
+    if (MustEscape(escape, c) || (i == 0 && IsDeviceName(entry_name))) {
+      Escape(escape, name, c);
     } else {
       name += c;
     }
   }
   return name + L".fd";
+}
+
+std::wstring LegacyUefiVarsPath(const std::wstring& data_folder, const std::wstring& entry_name) {
+  return JoinPath(data_folder, kUefiVarsFolder, LegacyUefiVarsFileName(entry_name));
+}
+
+// The entry's store as it lies now: today's name, else the earlier one; nothing without a store.
+std::optional<std::wstring> ExistingVars(const std::wstring& data_folder, const std::wstring& entry_name,
+                                         const FileSystem& files) {
+  for (const std::wstring& path : {UefiVarsPath(data_folder, entry_name), LegacyUefiVarsPath(data_folder, entry_name)}) {
+    if (files.FileExists(path)) return path;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::wstring UefiVarsFileName(const std::wstring& entry_name) { return EscapedFileName(kEscape, entry_name); }
+
+std::wstring LegacyUefiVarsFileName(const std::wstring& entry_name) {
+  return EscapedFileName(kLegacyEscape, entry_name);
 }
 
 std::wstring UefiVarsPath(const std::wstring& data_folder, const std::wstring& entry_name) {
@@ -67,7 +97,13 @@ std::optional<UefiFirmware> PrepareUefiFirmware(const UefiFirmwareFiles& firmwar
   };
   UefiFirmware firmware{firmware_files.code, UefiVarsPath(data_folder, entry_name)};
   if (!files.FileExists(firmware.code)) return missing(firmware.code);
-  if (files.FileExists(firmware.vars)) return firmware;
+  if (const std::optional<std::wstring> existing = ExistingVars(data_folder, entry_name, files)) {
+    // A store of the earlier name keeps its name while it cannot be renamed (held open).
+    if (*existing != firmware.vars && !files.RenameFile(*existing, firmware.vars).ok()) {
+      firmware.vars = *existing;
+    }
+    return firmware;
+  }
 
   const std::wstring& source = firmware_files.vars_template;
   if (!files.FileExists(source)) return missing(source);
@@ -86,24 +122,28 @@ std::optional<UefiFirmware> PrepareUefiFirmware(const UefiFirmwareFiles& firmwar
 void RenameUefiVars(const std::wstring& data_folder, const std::wstring& old_name,
                     const std::wstring& new_name, FileSystem& files, MessageBoxes& boxes,
                     const Language& language, const ErrorTexts& error_texts, WindowHandle owner) {
-  const std::wstring from = UefiVarsPath(data_folder, old_name);
+  const std::optional<std::wstring> from = ExistingVars(data_folder, old_name, files);
   const std::wstring to = UefiVarsPath(data_folder, new_name);
-  if (from == to || !files.FileExists(from)) return;
+  if (!from || *from == to) return;
   // A file of the new name can only be left over from a deleted entry: the store of the
   // renamed entry replaces it.
-  const FileResult moved = files.MoveReplacing(from, to);
+  const FileResult moved = files.MoveReplacing(*from, to);
   if (moved.ok()) return;
-  Tell(boxes, language, Msg::CantRenameVars, {from, to, error_texts.Text(moved.error)}, owner);
+  Tell(boxes, language, Msg::CantRenameVars, {*from, to, error_texts.Text(moved.error)}, owner);
 }
 
 void DeleteUefiVars(const std::wstring& data_folder, const std::wstring& entry_name, FileSystem& files,
                     MessageBoxes& boxes, const Language& language, const ErrorTexts& error_texts,
                     WindowHandle owner) {
-  const std::wstring path = UefiVarsPath(data_folder, entry_name);
-  if (!files.FileExists(path)) return;
-  const FileResult removed = files.RemoveFile(path);
-  if (removed.ok()) return;
-  Tell(boxes, language, Msg::CantDeleteFile, {path, error_texts.Text(removed.error)}, owner);
+  std::vector<std::wstring> paths{UefiVarsPath(data_folder, entry_name)};
+  if (std::wstring legacy = LegacyUefiVarsPath(data_folder, entry_name); legacy != paths.front()) {
+    paths.push_back(std::move(legacy));
+  }
+  for (const std::wstring& path : paths) {
+    if (!files.FileExists(path)) continue;
+    const FileResult removed = files.RemoveFile(path);
+    if (!removed.ok()) Tell(boxes, language, Msg::CantDeleteFile, {path, error_texts.Text(removed.error)}, owner);
+  }
 }
 
 }  // namespace kelvane

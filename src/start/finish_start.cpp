@@ -39,7 +39,7 @@ class Finishing {
         record_(record),
         recorded_(system, data.language, record),
         os_(recorded_.services()),
-        host_{os_.disks, data.system_drive, data.last_system_error},
+        host_{os_.disks, data.system_disks, data.last_system_error},
         volume_services_{host_, os_.boxes, data.language, os_.locale, os_.error_texts, os_.clock, os_.progress} {}
 
   // The clean-up's steps that touch the system, in their order: the disks read again, the

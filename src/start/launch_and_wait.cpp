@@ -27,9 +27,14 @@ HypervisorRun LaunchAndWait(StartContext& start, const std::wstring& line,
   }
   const std::uint32_t id = started.process->Id();
   record.HypervisorStarted({id, start.os.processes.RunningSince(id).value_or(0)});
-  started.process->Wait(kWaitForever);
-  HypervisorRun run{true, std::nullopt, record.EndCapture(L"What it wrote to its standard error:")};
-  run.exit_code = started.process->ExitCode();
+  const WaitResult waited = started.process->Wait(kWaitForever);
+  std::string error_output = record.EndCapture(L"What it wrote to its standard error:");
+  if (waited != WaitResult::Ended) {
+    started.process.reset();
+    Tell(start.os.boxes, start.data.language, texts.wait_failed, {}, kNoWindow);
+    return {};
+  }
+  HypervisorRun run{true, started.process->ExitCode(), std::move(error_output)};
   started.process.reset();
   return run;
 }

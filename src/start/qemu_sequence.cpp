@@ -1,8 +1,10 @@
 #include "start/qemu_sequence.h"
 
 #include <chrono>
+#include <vector>
 
 #include "drives/cdrom_letter.h"
+#include "drives/file_drives.h"
 #include "drives/resolve_drives.h"
 #include "lang/messages.h"
 #include "platform/disk_ioctl.h"
@@ -53,6 +55,29 @@ std::optional<std::wstring> CdromDevice(StartContext& start) {
     if (!medium && !GoOn(start, Msg::CannotAccessMedium, name)) return std::nullopt;
   }
   return std::wstring{static_cast<wchar_t>(letter - 'A' + 'a'), L':'};
+}
+
+// An image or ISO that lies on a drive the VM gets could no longer be read once that drive's
+// volumes are taken from the host: told, and the Start ends, before anything is locked. True
+// when every file of the entry lies elsewhere (or is missing: its question comes later).
+bool FilesOffTheVmDrives(StartContext& start) {
+  const VMentry& entry = start.entry;
+  std::vector<std::wstring> files;
+  if (!entry.InternalHDD.empty()) files.push_back(entry.InternalHDD);
+  if (!entry.CDDVDName.empty() && entry.CDDVDType == CdDvdType::File) files.push_back(entry.CDDVDName);
+  for (const std::wstring& file : files) {
+    if (!start.os.files.FileExists(file)) continue;
+    for (const DriveNumber drive : DrivesHoldingFile(start.os.disks, start.os.mounts, file)) {
+      const std::string* name = drive == start.session.first    ? &entry.FirstDriveName
+                                : drive == start.session.second ? &entry.SecondDriveName
+                                                                : nullptr;
+      if (drive.IsNone() || name == nullptr) continue;
+      Tell(start.os.boxes, start.data.language, Msg::FileOnVmDrive, {file, start.os.locale.FromCodePage(*name)},
+           kNoWindow);
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -111,14 +136,17 @@ void RunQemuSequence(StartContext& start) {
   }
   const std::optional<EntryDrives> drives =
       ResolveEntryDrives(start.host, entry, start.data.settings, start.os.boxes,
-                         start.data.language, start.os.locale);
+                         start.data.language, start.os.locale, start.os.error_texts);
   if (!drives) return;
   session.first = drives->first;
   session.second = drives->second;
   start.record.DrivesResolved(entry, session.first, session.second);
+  if (!FilesOffTheVmDrives(start)) return;
 
-  CollectVolumes(start.os.disks, session.first, session.second, entry.FirstDriveName,
-                 entry.SecondDriveName, session.volumes);
+  if (!CollectVolumes(start.volume_services, session.first, session.second, entry.FirstDriveName,
+                      entry.SecondDriveName, session.volumes)) {
+    return;
+  }
   if (!PrepareVolumes(start.volume_services, start.data.settings, session.volumes)) return;
   CollectMountedPartitions(start.os.mounts, session.first, session.second, entry.FirstDriveName,
                            entry.SecondDriveName, session.mounted);
@@ -129,8 +157,9 @@ void RunQemuSequence(StartContext& start) {
 
   const std::optional<std::wstring> line = ComposeQemuCommandLine(start);
   if (!line) return;
-  const HypervisorRun run = LaunchAndWait(start, *line, WorkingFolderOf(start.data.settings.QemuPath),
-                                          {Msg::CommandLineTooLong, Msg::QEMUStartError});
+  const HypervisorRun run =
+      LaunchAndWait(start, *line, WorkingFolderOf(start.data.settings.QemuPath),
+                    {Msg::CommandLineTooLong, Msg::QEMUStartError, Msg::QemuWaitFailed});
   if (!run.ran) return;
   const std::uint32_t exit_code = run.exit_code.value_or(1);
 
@@ -138,17 +167,18 @@ void RunQemuSequence(StartContext& start) {
     start.os.clock.Sleep(200ms);
     return;
   }
-  // The user can run the same line from a batch file and read QEMU's own complaint.
-  const std::wstring clip = *line + L"\r\npause";
-  start.os.clipboard.SetText(start.os.locale.ToCodePage(clip), clip);
-  std::wstring text = MessageText(start.data.language, Msg::QEMUError);
+  // The user can run the same line by hand (from a batch file) and read QEMU's own complaint.
+  const std::wstring clip = start.os.qemu_host.RunByHandText(*line);
+  const Msg told = start.os.clipboard.SetText(start.os.locale.ToCodePage(clip), clip) ? Msg::QEMUError
+                                                                                       : Msg::QEMUErrorNoClipboard;
+  std::wstring text = MessageText(start.data.language, told);
   const std::vector<std::wstring> said = LastLines(OutputText(start, run.error_output), kQemuLinesShown);
   if (!said.empty()) {
     std::wstring lines;
     for (const std::wstring& l : said) lines += (lines.empty() ? L"" : L"\r\n") + l;
     text += L"\r\n\r\n" + MessageText(start.data.language, Msg::QemuSaid, {lines});
   }
-  TellText(start.os.boxes, start.data.language, Msg::QEMUError, std::move(text), kNoWindow);
+  TellText(start.os.boxes, start.data.language, told, std::move(text), kNoWindow);
 }
 
 }  // namespace kelvane

@@ -119,11 +119,17 @@ class RecordedProcesses : public Processes {
   const Clock& clock_;
 };
 
+// A volume in the log: its letter for "\\.\E:", else the path that opens it.
+std::wstring VolumeName(const std::wstring& path) {
+  const bool lettered = path.size() == 6 && path.rfind(L"\\\\.\\", 0) == 0 && path[5] == L':';
+  return L"Volume " + (lettered ? path.substr(4, 1) : path);
+}
+
 class RecordedDevice : public DiskDevice {
  public:
   // A volume opened to be prepared, or a physical drive.
   RecordedDevice(std::unique_ptr<DiskDevice> device, StartRecord& record, const Clock& clock,
-                 std::optional<char> volume, DriveNumber drive)
+                 std::optional<std::wstring> volume, DriveNumber drive)
       : device_(std::move(device)), record_(record), clock_(clock), volume_(volume), drive_(drive) {}
 
   ~RecordedDevice() override {
@@ -159,9 +165,10 @@ class RecordedDevice : public DiskDevice {
     if (volume_) record_.Line(Name() + (result.ok() ? L": flushed" : L": not flushed" + Error(result.error)));
     return result;
   }
+  VolumeNamesResult HostVolumes() override { return device_->HostVolumes(); }
 
  private:
-  std::wstring Name() const { return std::wstring(L"Volume ") + static_cast<wchar_t>(*volume_); }
+  std::wstring Name() const { return VolumeName(*volume_); }
 
   // The lock is tried again and again behind the progress dialog: its first refusal and its
   // outcome are told, with the time it took.
@@ -181,7 +188,7 @@ class RecordedDevice : public DiskDevice {
   std::unique_ptr<DiskDevice> device_;
   StartRecord& record_;
   const Clock& clock_;
-  std::optional<char> volume_;
+  std::optional<std::wstring> volume_;  // the path that opened it
   DriveNumber drive_;
   std::uint32_t lock_attempts_ = 0;
   bool locked_ = false;
@@ -203,24 +210,38 @@ class RecordedDisks : public DiskService {
     return opened;
   }
   DiskOpenResult OpenVolume(char letter, DiskAccess access) override {
-    // A volume is opened for reading and writing only to be prepared for the VM.
-    const bool prepared = access == DiskAccess::ReadWrite;
-    if (prepared) record_.VolumeTaken(letter);
-    DiskOpenResult opened = disks_.OpenVolume(letter, access);
-    if (!prepared) return opened;
-    const std::wstring name = std::wstring(L"Volume ") + static_cast<wchar_t>(letter);
-    if (!opened.device) {
-      record_.Line(name + L": could not be opened" + Error(opened.error));
-      return opened;
-    }
-    record_.Line(name + L": opened");
-    opened.device = std::make_unique<RecordedDevice>(std::move(opened.device), record_, clock_, letter, NoDrive);
-    return opened;
+    const std::wstring path = std::wstring(L"\\\\.\\") + static_cast<wchar_t>(letter) + L":";
+    if (access == DiskAccess::ReadWrite) record_.VolumeTaken(path);
+    return Recorded(path, access, disks_.OpenVolume(letter, access));
   }
+  DiskOpenResult OpenVolumePath(const std::wstring& path, DiskAccess access) override {
+    if (access == DiskAccess::ReadWrite) record_.VolumeTaken(path);
+    return Recorded(path, access, disks_.OpenVolumePath(path, access));
+  }
+  VolumeNamesResult FindVolumes() override { return disks_.FindVolumes(); }
+  VolumeNamesResult VolumePathNames(const std::wstring& volume_name) override {
+    return disks_.VolumePathNames(volume_name);
+  }
+  VolumeNameResult VolumePathOf(const std::wstring& path) override { return disks_.VolumePathOf(path); }
+  VolumeNameResult VolumeNameOf(const std::wstring& mount_point) override { return disks_.VolumeNameOf(mount_point); }
+  DriveType VolumeRootType(const std::wstring& root) override { return disks_.VolumeRootType(root); }
   DriveType RootDriveType(char letter) override { return disks_.RootDriveType(letter); }
   std::uint32_t SetErrorMode(std::uint32_t mode) override { return disks_.SetErrorMode(mode); }
 
  private:
+  // A volume is opened for reading and writing only to be prepared for the VM: that one is told
+  // and its steps are.
+  DiskOpenResult Recorded(const std::wstring& path, DiskAccess access, DiskOpenResult opened) {
+    if (access != DiskAccess::ReadWrite) return opened;
+    if (!opened.device) {
+      record_.Line(VolumeName(path) + L": could not be opened" + Error(opened.error));
+      return opened;
+    }
+    record_.Line(VolumeName(path) + L": opened");
+    opened.device = std::make_unique<RecordedDevice>(std::move(opened.device), record_, clock_, path, NoDrive);
+    return opened;
+  }
+
   DiskService& disks_;
   StartRecord& record_;
   const Clock& clock_;
@@ -250,6 +271,7 @@ class RecordedMounts : public PartitionMounts {
     return result;
   }
   std::vector<DrivePartition> Partitions(DriveNumber drive) override { return mounts_.Partitions(drive); }
+  DriveNumber DriveHoldingFile(const std::wstring& path) override { return mounts_.DriveHoldingFile(path); }
 
  private:
   std::wstring Name(const MountedPartition& m) const {

@@ -47,7 +47,7 @@ struct StartServices {
   ProgressDialog& progress;
   // The QEMU road: its line on the clipboard after a failure, the CD/DVD devices, what the host
   // says about QEMU, and the partitions mounted on the drives (Windows has none: its volumes
-  // are lettered and prepared through `disks`).
+  // are prepared through `disks`).
   Clipboard& clipboard;
   CdromDrives& cdrom_drives;
   const QemuHost& qemu_host;
@@ -77,7 +77,7 @@ struct StartData {
   const DriveNameIndex& index;
   Settings& settings;  // StartMessageShowed follows the information dialog's check box
   const Language& language;
-  DriveNumber system_drive;
+  SystemDisks system_disks;  // never offered or handed over; all disks while not known
   std::uint32_t& last_system_error;  // LastSystemError
   // DeviceChangeNoted: a drive arrived or left while the main window was hidden.
   bool& device_change_noted;

@@ -72,7 +72,7 @@ void RunFrame(StartServices& system, StartData& data, VirtualBoxRoad* virtualbox
   const std::uint32_t previous_error_mode = os.disks.SetErrorMode(kSemFailCriticalErrors);
   data.device_change_noted = false;
 
-  HostDrives host{os.disks, data.system_drive, data.last_system_error};
+  HostDrives host{os.disks, data.system_disks, data.last_system_error};
   VolumeServices volume_services{host, os.boxes, data.language, os.locale, os.error_texts, os.clock, os.progress};
   StartSession session;
   try {

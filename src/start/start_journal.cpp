@@ -183,7 +183,7 @@ std::wstring JournalText(const StartJournal& j) {
   line(L"Type", j.type == VMType::Qemu ? L"QEMU" : L"VirtualBox");
   line(L"Log", Field(j.log));
   for (const std::string& drive : j.drives) line(L"Drive", Field(drive));
-  for (const char letter : j.volumes) line(L"Volume", std::wstring(1, static_cast<wchar_t>(letter)));
+  for (const std::wstring& volume : j.volumes) line(L"Volume", Field(volume));
   for (const JournalPartition& p : j.partitions) {
     const MountedPartition& m = p.mount;
     line(L"Partition", Field(p.drive_name) + L"\t" + std::to_wstring(m.drive.value()) + L"\t" + Field(m.device) +
@@ -252,8 +252,9 @@ std::optional<StartJournal> ParseJournal(std::wstring_view text) {
        }},
       {L"Volume",
        [&](const auto& f) {
-         if (f.size() != 1 || f[0].size() != 1 || f[0][0] < L'A' || f[0][0] > L'Z') return false;
-         j.volumes.push_back(static_cast<char>(f[0][0]));
+         const auto volume = f.size() == 1 ? WideField(f[0]) : std::nullopt;
+         if (!volume || volume->empty()) return false;
+         j.volumes.push_back(*volume);
          return true;
        }},
       {L"Partition",

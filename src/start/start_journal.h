@@ -51,7 +51,7 @@ struct StartJournal {
   VMType type = VMType::Qemu;
   std::wstring log;                     // the Start's log file
   std::array<std::string, 2> drives{};  // the entry's drive names (FirstDriveName, SecondDriveName)
-  std::vector<char> volumes;            // the lettered volumes it locked and dismounted
+  std::vector<std::wstring> volumes;    // the volumes it locked and dismounted, by the paths that open them
   std::vector<JournalPartition> partitions;
   std::optional<JournalSettingsFile> settings_file;
   std::vector<JournalDescriptor> descriptors;

@@ -158,9 +158,9 @@ std::string StartRecord::DriveName(DriveNumber drive) const {
   return {};
 }
 
-void StartRecord::VolumeTaken(char letter) {
-  if (std::find(journal_.volumes.begin(), journal_.volumes.end(), letter) != journal_.volumes.end()) return;
-  Update([letter](StartJournal& j) { j.volumes.push_back(letter); });
+void StartRecord::VolumeTaken(const std::wstring& volume) {
+  if (std::find(journal_.volumes.begin(), journal_.volumes.end(), volume) != journal_.volumes.end()) return;
+  Update([&volume](StartJournal& j) { j.volumes.push_back(volume); });
 }
 
 void StartRecord::VolumesReleased() {

@@ -70,7 +70,7 @@ class StartRecord : public VmEditObserver {
   void NoteDriveLength(DriveNumber drive, std::int64_t length) { lengths_[drive.value()] = length; }
   // The drive's name in the entry, when it is one of the resolved drives.
   std::string DriveName(DriveNumber drive) const;
-  void VolumeTaken(char letter);
+  void VolumeTaken(const std::wstring& volume);
   void VolumesReleased();
   void PartitionTaken(const MountedPartition& mount);
   void PartitionBack(const MountedPartition& mount);

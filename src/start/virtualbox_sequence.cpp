@@ -67,13 +67,15 @@ class VirtualBoxStart {
 
     StartSession& session = start_.session;
     const std::optional<EntryDrives> drives =
-        ResolveEntryDrives(start_.host, entry_, settings, os_.boxes, data_.language, os_.locale);
+        ResolveEntryDrives(start_.host, entry_, settings, os_.boxes, data_.language, os_.locale, os_.error_texts);
     if (!drives) return;
     session.first = drives->first;
     session.second = drives->second;
     start_.record.DrivesResolved(entry_, session.first, session.second);
-    CollectVolumes(os_.disks, session.first, session.second, entry_.FirstDriveName,
-                   entry_.SecondDriveName, session.volumes);
+    if (!CollectVolumes(start_.volume_services, session.first, session.second, entry_.FirstDriveName,
+                        entry_.SecondDriveName, session.volumes)) {
+      return;
+    }
     if (!PrepareVolumes(start_.volume_services, settings, session.volumes)) return;
     session.VolumesPrepared = true;
 
@@ -144,7 +146,7 @@ class VirtualBoxStart {
     const std::wstring& program =
         StartsVmsWithRunner(versions_) ? paths_.runner : data_.settings.VirtualBoxPath;
     const HypervisorRun run = LaunchAndWait(start_, VirtualBoxCommandLine(entry_, program), paths_.folder,
-                                            {Msg::LineTooLong, Msg::VBUnableLaunch});
+                                            {Msg::LineTooLong, Msg::VBUnableLaunch, Msg::VmWaitFailed});
     if (!run.ran) return;
     road_.last_session_end = os_.clock.Now();
     os_.clock.Sleep(kPauseAfterVm);

@@ -1,5 +1,7 @@
 #include "ui/dialog_text.h"
 
+#include "ui/dpi.h"
+
 namespace kelvane {
 
 HFONT CreateTahoma(int pixels) {
@@ -10,6 +12,8 @@ HFONT CreateTahoma(int pixels) {
   return ::CreateFontIndirectW(&f);
 }
 
+HFONT CreateDialogFont(int designed, int dpi) { return CreateTahoma(TextPixels(designed, dpi, MessageFontPixels(dpi))); }
+
 SIZE MeasureText(HWND control, HFONT font, const std::wstring& text) {
   HDC dc = ::GetDC(control);
   HGDIOBJ old = ::SelectObject(dc, font);
@@ -18,6 +22,16 @@ SIZE MeasureText(HWND control, HFONT font, const std::wstring& text) {
   ::SelectObject(dc, old);
   ::ReleaseDC(control, dc);
   return {rc.right, rc.bottom};
+}
+
+int LineHeight(HWND control, HFONT font) {
+  HDC dc = ::GetDC(control);
+  HGDIOBJ old = ::SelectObject(dc, font);
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(dc, &metrics);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(control, dc);
+  return metrics.tmHeight;
 }
 
 }  // namespace kelvane

@@ -2,43 +2,26 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <oleacc.h>
 #include <shellapi.h>
 
 #include <algorithm>
 
+#include "ui/dialog_text.h"
 #include "ui/dpi.h"
+#include "ui/drop_target.h"
 #include "ui/modal_loop.h"
 #include "ui/main_list_view.h"
+#include "ui/model/access_keys.h"
+#include "ui/model/editor_layout.h"
 #include "ui/model/layout.h"
 #include "ui/resource_ids.h"
 
 namespace kelvane {
 namespace {
 
-constexpr int kMargin = 8;
-constexpr int kRowPitch = 32;  // the distance between two rows
-constexpr int kDesignedLabelWidth = 170;
-constexpr int kControlWidth = 380;
-constexpr int kEditHeight = 21;
-constexpr int kBrowseWidth = 25;
-constexpr int kTypeButtonWidth = 110;
-constexpr int kTypeButtonHeight = 25;
-constexpr int kMemoryWidth = 70;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 25;
+// A drop-down list's open height, designed at 100 %.
 constexpr int kDropDownHeight = 260;
-
-class DropHandle {
- public:
-  explicit DropHandle(HDROP drop) : drop_(drop) {}
-  ~DropHandle() { ::DragFinish(drop_); }
-  DropHandle(const DropHandle&) = delete;
-  DropHandle& operator=(const DropHandle&) = delete;
-  HDROP get() const { return drop_; }
-
- private:
-  HDROP drop_;
-};
 
 int TextWidth(HDC dc, const std::wstring& text) {
   SIZE size{};
@@ -46,21 +29,14 @@ int TextWidth(HDC dc, const std::wstring& text) {
   return size.cx;
 }
 
-}  // namespace
-
-std::vector<std::wstring> TakeDroppedFiles(HDROP drop) {
-  const DropHandle handle(drop);
-  std::vector<std::wstring> files;
-  const UINT count = ::DragQueryFileW(handle.get(), 0xFFFFFFFF, nullptr, 0);
-  for (UINT i = 0; i < count; ++i) {
-    const UINT length = ::DragQueryFileW(handle.get(), i, nullptr, 0);
-    std::wstring path(length + 1, L'\0');
-    ::DragQueryFileW(handle.get(), i, path.data(), length + 1);
-    path.resize(length);
-    files.push_back(std::move(path));
-  }
-  return files;
+std::wstring WindowText(HWND w) {
+  const int length = ::GetWindowTextLengthW(w);
+  std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(::GetWindowTextW(w, text.data(), length + 1)));
+  return text;
 }
+
+}  // namespace
 
 EntryEditorForm::EntryEditorForm(HINSTANCE instance, EntryEditor& model, const EditorWindowServices& services)
     : instance_(instance),
@@ -70,9 +46,54 @@ EntryEditorForm::EntryEditorForm(HINSTANCE instance, EntryEditor& model, const E
       second_drive_drop_(*this, services.faults),
       cdrom_drop_(*this, services.faults),
       hdd_drop_(*this, services.faults),
+      virtualbox_accessible_(TypeButtonAnswers(kEdVirtualBox)),
+      qemu_accessible_(TypeButtonAnswers(kEdQemu)),
+      virtualbox_button_(*this, services.faults),
+      qemu_button_(*this, services.faults),
       window_(*this, services.faults) {}
 
 EntryEditorForm::~EntryEditorForm() { window_.Destroy(); }
+
+AccessibleAnswers EntryEditorForm::TypeButtonAnswers(UINT id) {
+  // Two push buttons of which the entry's type is the one pressed (drawn down).
+  return {
+      .role = [](long child) -> std::optional<long> {
+        if (child != CHILDID_SELF) return std::nullopt;
+        return ROLE_SYSTEM_PUSHBUTTON;
+      },
+      .name = [this, id](long child) -> std::optional<std::wstring> {
+        if (child != CHILDID_SELF) return std::nullopt;
+        std::wstring name = WithoutAccessKey(TextOf(id));
+        name.erase(0, name.find_first_not_of(L' '));
+        return name;
+      },
+      .default_action = [this](long child) -> std::optional<std::wstring> {
+        if (child != CHILDID_SELF) return std::nullopt;
+        return model_.texts().press;
+      },
+      .state = [this, id](long child) -> std::optional<long> {
+        if (child != CHILDID_SELF) return std::nullopt;
+        HWND button = control(static_cast<EditorControlId>(id));
+        const bool down = (model_.state().type == VMType::Qemu) == (id == kEdQemu);
+        return STATE_SYSTEM_FOCUSABLE | (down ? STATE_SYSTEM_PRESSED : 0) |
+               (::GetFocus() == button ? STATE_SYSTEM_FOCUSED : 0) |
+               (::IsWindowVisible(button) ? 0 : STATE_SYSTEM_INVISIBLE);
+      },
+      // Posted: the client's call returns before the switch.
+      .do_default_action = [this, id](long child) {
+        if (child != CHILDID_SELF) return false;
+        ::PostMessageW(control(static_cast<EditorControlId>(id)), BM_CLICK, 0, 0);
+        return true;
+      },
+  };
+}
+
+LRESULT EntryEditorForm::HandleTypeButton(HWND button, UINT msg, WPARAM wp, LPARAM lp) {
+  AccessibleWindow& accessible =
+      ::GetDlgCtrlID(button) == kEdQemu ? qemu_accessible_ : virtualbox_accessible_;
+  if (const auto answer = accessible.Handle(button, msg, wp, lp)) return *answer;
+  return ::DefSubclassProc(button, msg, wp, lp);
+}
 
 HWND EntryEditorForm::AddControl(const wchar_t* cls, const wchar_t* text, DWORD style, UINT id, DWORD ex_style) {
   HWND control = ::CreateWindowExW(ex_style, cls, text, WS_CHILD | style, 0, 0, 10, 10, window_.get(),
@@ -94,14 +115,35 @@ void EntryEditorForm::AddHint(HWND control, const std::wstring& text) {
 
 bool EntryEditorForm::CreateControls() {
   const EditorTexts& t = model_.texts();
+  const Settings& settings = model_.settings();
   dpi_ = WindowDpi(window_.get());
   font_.reset(CreateMessageFont(dpi_));
   tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
                                window_.get(), nullptr, instance_, nullptr);
 
-  const auto label = [&](const std::wstring& text) {
-    return AddControl(L"STATIC", text.c_str(), SS_LEFT | SS_NOPREFIX, static_cast<UINT>(-1));
-  };
+  // Every row the dialog may show, top to bottom; the rows its settings leave out are not made.
+  std::vector<std::pair<EditorRow, std::wstring>> rows = {
+      {EditorRow::Type, t.type},           {EditorRow::Name, t.name},           {EditorRow::Mode, t.mode},
+      {EditorRow::VmName, t.vm_name},      {EditorRow::VmPath, t.vm_path},      {EditorRow::ExeParams, t.exe_params},
+      {EditorRow::FirstDrive, t.first_drive}};
+  if (settings.ShowSecondDriveOption) rows.emplace_back(EditorRow::SecondDrive, t.second_drive);
+  if (settings.ShowCPUVirtualizationOption) rows.emplace_back(EditorRow::CpuVirtualization, t.cpu_virtualization);
+  for (const auto& row : std::initializer_list<std::pair<EditorRow, std::wstring>>{
+           {EditorRow::Hdd, t.hdd}, {EditorRow::Cdrom, t.cdrom}, {EditorRow::Memory, t.memory},
+           {EditorRow::Audio, t.audio}, {EditorRow::Firmware, t.firmware}, {EditorRow::Run, t.run},
+           {EditorRow::Priority, t.priority}}) {
+    rows.push_back(row);
+  }
+  // Alt and a letter reach each label's field and each type button.
+  std::vector<std::wstring> captions;
+  for (const auto& [row, label] : rows) {
+    captions.push_back(label);
+    if (row == EditorRow::Type) captions.insert(captions.end(), {t.virtualbox_button, t.qemu_button});
+  }
+  const std::vector<std::wstring> keyed = WithAccessKeys(captions);
+  std::size_t next_caption = 0;
+  const auto caption = [&] { return keyed[next_caption++]; };
+
   const auto list = [&](UINT id, DWORD extra = 0) {
     return AddControl(WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | extra, id);
   };
@@ -110,56 +152,61 @@ bool EntryEditorForm::CreateControls() {
     ::SendMessageW(e, EM_LIMITTEXT, static_cast<WPARAM>(limit), 0);
     return e;
   };
+  const auto browse = [&](UINT id) { return AddControl(WC_BUTTONW, L"...", WS_TABSTOP, id); };
   const DWORD drawn = CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
-
-  // The type buttons are drawn here (DrawTypeButton): icon and caption, the chosen one down.
-  HWND virtualbox = AddControl(WC_BUTTONW, t.virtualbox_button.c_str(), WS_TABSTOP | WS_GROUP | BS_OWNERDRAW,
-                               kEdVirtualBox);
-  HWND qemu = AddControl(WC_BUTTONW, t.qemu_button.c_str(), WS_TABSTOP | BS_OWNERDRAW, kEdQemu);
-  rows_[EditorRow::Type] = {label(t.type), virtualbox, qemu};
-  rows_[EditorRow::Name] = {label(t.name), edit(kEdName, 100, WS_GROUP)};
-  rows_[EditorRow::Mode] = {label(t.mode), list(kEdMode)};
-  rows_[EditorRow::VmName] = {label(t.vm_name), list(kEdVmName)};
-  HWND browse_vm = AddControl(WC_BUTTONW, L"...", WS_TABSTOP, kEdBrowseVm);
-  rows_[EditorRow::VmPath] = {label(t.vm_path), edit(kEdVmPath, 1024), browse_vm};
-  rows_[EditorRow::ExeParams] = {label(t.exe_params), edit(kEdExeParams, 10240)};
-  HWND first = list(kEdFirstDrive, drawn);
-  rows_[EditorRow::FirstDrive] = {label(t.first_drive), first};
-  const Settings& settings = model_.settings();
-  if (settings.ShowSecondDriveOption) {
-    HWND second = list(kEdSecondDrive, drawn);
-    rows_[EditorRow::SecondDrive] = {label(t.second_drive), second};
-    ::DragAcceptFiles(second, TRUE);
-    second_drive_drop_.Install(second);
+  for (const auto& [row, label] : rows) {
+    std::vector<HWND> controls{AddControl(WC_STATICW, caption().c_str(), SS_LEFT, static_cast<UINT>(-1))};
+    switch (row) {
+      case EditorRow::Type: {
+        // Drawn here (DrawTypeButton): icon and caption, the chosen one down.
+        const std::wstring virtualbox = caption();
+        const std::wstring qemu = caption();
+        controls.push_back(
+            AddControl(WC_BUTTONW, virtualbox.c_str(), WS_TABSTOP | WS_GROUP | BS_OWNERDRAW, kEdVirtualBox));
+        controls.push_back(AddControl(WC_BUTTONW, qemu.c_str(), WS_TABSTOP | BS_OWNERDRAW, kEdQemu));
+        virtualbox_button_.Install(controls[1]);
+        qemu_button_.Install(controls[2]);
+        break;
+      }
+      case EditorRow::Name: controls.push_back(edit(kEdName, 100, WS_GROUP)); break;
+      case EditorRow::Mode: controls.push_back(list(kEdMode)); break;
+      case EditorRow::VmName: controls.push_back(list(kEdVmName)); break;
+      case EditorRow::VmPath: controls.insert(controls.end(), {edit(kEdVmPath, 1024), browse(kEdBrowseVm)}); break;
+      case EditorRow::ExeParams: controls.push_back(edit(kEdExeParams, 10240)); break;
+      case EditorRow::FirstDrive: controls.push_back(list(kEdFirstDrive, drawn)); break;
+      case EditorRow::SecondDrive: controls.push_back(list(kEdSecondDrive, drawn)); break;
+      case EditorRow::CpuVirtualization: controls.push_back(list(kEdCpuVirtualization)); break;
+      case EditorRow::Hdd: controls.insert(controls.end(), {edit(kEdHdd, 1024), browse(kEdBrowseHdd)}); break;
+      case EditorRow::Cdrom: controls.push_back(list(kEdCdrom, drawn)); break;
+      case EditorRow::Memory: {
+        HWND memory = edit(kEdMemory, 5, ES_NUMBER);
+        HWND spin = AddControl(UPDOWN_CLASSW, L"",
+                               UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, kEdMemorySpin);
+        ::SendMessageW(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(memory), 0);
+        ::SendMessageW(spin, UDM_SETRANGE32, 1, 65535);
+        controls.insert(controls.end(), {memory, spin});
+        break;
+      }
+      case EditorRow::Audio: controls.push_back(list(kEdAudio)); break;
+      case EditorRow::Firmware: controls.push_back(list(kEdFirmware)); break;
+      case EditorRow::Run: controls.push_back(list(kEdRun)); break;
+      case EditorRow::Priority: controls.push_back(list(kEdPriority)); break;
+    }
+    rows_[row] = std::move(controls);
   }
-  if (settings.ShowCPUVirtualizationOption) {
-    rows_[EditorRow::CpuVirtualization] = {label(t.cpu_virtualization), list(kEdCpuVirtualization)};
-  }
-  HWND hdd = edit(kEdHdd, 1024);
-  HWND browse_hdd = AddControl(WC_BUTTONW, L"...", WS_TABSTOP, kEdBrowseHdd);
-  rows_[EditorRow::Hdd] = {label(t.hdd), hdd, browse_hdd};
-  HWND cdrom = list(kEdCdrom, drawn);
-  rows_[EditorRow::Cdrom] = {label(t.cdrom), cdrom};
-  HWND memory = edit(kEdMemory, 5, ES_NUMBER);
-  HWND spin = AddControl(UPDOWN_CLASSW, L"",
-                         UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, kEdMemorySpin);
-  ::SendMessageW(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(memory), 0);
-  ::SendMessageW(spin, UDM_SETRANGE32, 1, 65535);
-  rows_[EditorRow::Memory] = {label(t.memory), memory, spin};
-  rows_[EditorRow::Audio] = {label(t.audio), list(kEdAudio)};
-  rows_[EditorRow::Firmware] = {label(t.firmware), list(kEdFirmware)};
-  rows_[EditorRow::Run] = {label(t.run), list(kEdRun)};
-  rows_[EditorRow::Priority] = {label(t.priority), list(kEdPriority)};
   AddControl(WC_BUTTONW, t.ok.c_str(), WS_TABSTOP | WS_VISIBLE | WS_GROUP | BS_DEFPUSHBUTTON, IDOK);
   AddControl(WC_BUTTONW, t.cancel.c_str(), WS_TABSTOP | WS_VISIBLE, IDCANCEL);
-  AddHint(browse_vm, t.browse_vm_hint);
-  AddHint(browse_hdd, t.browse_hdd_hint);
+  AddHint(control(kEdBrowseVm), t.browse_vm_hint);
+  AddHint(control(kEdBrowseHdd), t.browse_hdd_hint);
 
   // Files may be dropped on both drive lists, the CD/DVD list and the hard-disk field.
-  for (HWND target : {first, cdrom, hdd}) ::DragAcceptFiles(target, TRUE);
-  first_drive_drop_.Install(first);
-  cdrom_drop_.Install(cdrom);
-  hdd_drop_.Install(hdd);
+  for (auto [id, drop] : {std::pair{kEdFirstDrive, &first_drive_drop_}, std::pair{kEdSecondDrive, &second_drive_drop_},
+                          std::pair{kEdCdrom, &cdrom_drop_}, std::pair{kEdHdd, &hdd_drop_}}) {
+    HWND target = control(id);
+    if (!target) continue;
+    AcceptDroppedFiles(target, s_.message_filter);
+    drop->Install(target);
+  }
 
   ApplyScaling();
 
@@ -194,79 +241,71 @@ void EntryEditorForm::ApplyScaling() {
   virtualbox_icon_ = LoadArtwork(instance_, IDI_LIST_VIRTUALBOX, glyph);
   qemu_icon_ = LoadArtwork(instance_, IDI_LIST_QEMU, glyph);
   // The lists' item height follows the font (WM_MEASUREITEM is only sent at creation).
-  HDC dc = ::GetDC(window_.get());
-  HGDIOBJ old = ::SelectObject(dc, font_.get());
-  TEXTMETRICW metrics{};
-  ::GetTextMetricsW(dc, &metrics);
+  const int line = LineHeight(window_.get(), static_cast<HFONT>(font_.get()));
   for (UINT id : {kEdFirstDrive, kEdSecondDrive, kEdCdrom}) {
     HWND list = ::GetDlgItem(window_.get(), static_cast<int>(id));
     if (!list) continue;
-    ::SendMessageW(list, CB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
-    ::SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), metrics.tmHeight + 2);
+    ::SendMessageW(list, CB_SETITEMHEIGHT, 0, line + 2);
+    ::SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), line + 2);
   }
-  // A translated label wider than designed widens the dialog by the difference.
-  label_width_ = Px(kDesignedLabelWidth);
-  for (const auto& [row, controls] : rows_) {
-    wchar_t text[256] = {};
-    ::GetWindowTextW(controls.front(), text, 256);
-    label_width_ = std::max(label_width_, TextWidth(dc, text) + Px(4));
-  }
-  ::SelectObject(dc, old);
-  ::ReleaseDC(window_.get(), dc);
-  client_width_ = Px(kMargin) + label_width_ + Px(kMargin) + Px(kControlWidth) + Px(kMargin);
-  right_edge_ = client_width_;
 }
 
 void EntryEditorForm::LayOut() {
+  HWND window = window_.get();
+  HFONT font = static_cast<HFONT>(font_.get());
+  EditorMeasures m;
+  m.dpi = dpi_;
+  m.text_height = LineHeight(window, font);
+  // Texts are measured with their "&" counted, which is never narrower than they show.
+  const auto width = [&](const std::wstring& text) { return static_cast<int>(MeasureText(window, font, text).cx); };
+  for (const auto& [row, controls] : rows_) m.label_width = std::max(m.label_width, width(WindowText(controls.front())));
+  for (const auto& [row, controls] : rows_) {
+    for (HWND c : controls) {
+      wchar_t cls[32] = {};
+      ::GetClassNameW(c, cls, 32);
+      if (::lstrcmpiW(cls, WC_COMBOBOXW) != 0) continue;
+      RECT r{};
+      ::GetWindowRect(c, &r);
+      m.list_height = std::max(m.list_height, static_cast<int>(r.bottom - r.top));
+    }
+  }
+  m.glyph = ArtworkSize(dpi_);
+  m.virtualbox_caption = width(TextOf(kEdVirtualBox));
+  m.qemu_caption = width(TextOf(kEdQemu));
+  m.browse_caption = width(L"...");
+  m.memory_digits = width(L"65535");
+  m.spin_width = ::GetSystemMetrics(SM_CXVSCROLL) * dpi_ / std::max(1, WindowDpi(nullptr));
+  m.ok_caption = width(TextOf(IDOK));
+  m.cancel_caption = width(TextOf(IDCANCEL));
+
   const std::vector<EditorRow> shown = model_.Rows();
   for (const auto& [row, controls] : rows_) {
     const bool visible = std::find(shown.begin(), shown.end(), row) != shown.end();
     for (HWND c : controls) ::ShowWindow(c, visible ? SW_SHOWNA : SW_HIDE);
   }
-  const int x = Px(kMargin) + label_width_ + Px(kMargin);
-  int top = Px(kMargin);
-  for (const EditorRow row : shown) {
-    const std::vector<HWND>& c = rows_.at(row);
-    ::MoveWindow(c[0], Px(kMargin), top + Px(5), label_width_, Px(17), FALSE);
-    switch (row) {
-      case EditorRow::Type:
-        ::MoveWindow(c[1], x, top, Px(kTypeButtonWidth), Px(kTypeButtonHeight), FALSE);
-        ::MoveWindow(c[2], x + Px(kTypeButtonWidth) + Px(6), top, Px(kTypeButtonWidth), Px(kTypeButtonHeight),
-                     FALSE);
-        break;
-      case EditorRow::VmPath:
-      case EditorRow::Hdd:
-        ::MoveWindow(c[1], x, top + Px(2), Px(kControlWidth) - Px(kBrowseWidth) - Px(4), Px(kEditHeight), FALSE);
-        ::MoveWindow(c[2], x + Px(kControlWidth) - Px(kBrowseWidth), top + Px(1), Px(kBrowseWidth),
-                     Px(kEditHeight) + Px(2), FALSE);
-        break;
-      case EditorRow::Memory:
-        ::MoveWindow(c[1], x, top + Px(2), Px(kMemoryWidth), Px(kEditHeight), FALSE);
-        ::SendMessageW(c[2], UDM_SETBUDDY, reinterpret_cast<WPARAM>(c[1]), 0);
-        break;
-      case EditorRow::Name:
-      case EditorRow::ExeParams:
-        ::MoveWindow(c[1], x, top + Px(2), Px(kControlWidth), Px(kEditHeight), FALSE);
-        break;
-      default:
-        ::MoveWindow(c[1], x, top + Px(2), Px(kControlWidth), Px(kDropDownHeight), FALSE);
-        break;
+  const EditorLayout layout = LayOutEditor(m, shown);
+  const auto place = [](HWND c, const Rect& r, int height) { ::MoveWindow(c, r.left, r.top, r.width(), height, FALSE); };
+  // A drop-down list's height includes its open list: a dozen lines at least.
+  const int open_list = std::max(Px(kDropDownHeight), 12 * (m.text_height + 2));
+  for (const EditorRowPlace& p : layout.rows) {
+    const std::vector<HWND>& c = rows_.at(p.row);
+    place(c[0], p.label, p.label.height());
+    for (std::size_t i = 0; i < p.controls.size(); ++i) {
+      wchar_t cls[32] = {};
+      ::GetClassNameW(c[i + 1], cls, 32);
+      const bool combo = ::lstrcmpiW(cls, WC_COMBOBOXW) == 0;
+      place(c[i + 1], p.controls[i], combo ? p.controls[i].height() + open_list : p.controls[i].height());
     }
-    top += Px(kRowPitch);
+    // The memory field's arrows sit inside its right edge.
+    if (p.row == EditorRow::Memory) ::SendMessageW(c[2], UDM_SETBUDDY, reinterpret_cast<WPARAM>(c[1]), 0);
   }
-  const int buttons_top = top + Px(kMargin);
-  ::MoveWindow(::GetDlgItem(window_.get(), IDOK), client_width_ - Px(kMargin) - 2 * Px(kButtonWidth) - Px(6),
-               buttons_top, Px(kButtonWidth), Px(kButtonHeight), FALSE);
-  ::MoveWindow(::GetDlgItem(window_.get(), IDCANCEL), client_width_ - Px(kMargin) - Px(kButtonWidth), buttons_top,
-               Px(kButtonWidth), Px(kButtonHeight), FALSE);
+  place(::GetDlgItem(window, IDOK), layout.ok, layout.ok.height());
+  place(::GetDlgItem(window, IDCANCEL), layout.cancel, layout.cancel.height());
+  right_edge_ = layout.client_width;
   // The dialog changes its height by whole rows; its top left corner stays.
-  RECT r{0, 0, client_width_, buttons_top + Px(kButtonHeight) + Px(kMargin)};
-  const DWORD style = static_cast<DWORD>(::GetWindowLongPtrW(window_.get(), GWL_STYLE));
-  const DWORD ex_style = static_cast<DWORD>(::GetWindowLongPtrW(window_.get(), GWL_EXSTYLE));
-  ::AdjustWindowRectEx(&r, style, FALSE, ex_style);
-  ::SetWindowPos(window_.get(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ::InvalidateRect(window_.get(), nullptr, TRUE);
+  const Size size = FramedSize(window, layout.client_width, layout.client_height, dpi_);
+  ::SetWindowPos(window, nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ::InvalidateRect(window, nullptr, TRUE);
 }
 
 std::wstring EntryEditorForm::TextOf(UINT id) const {
@@ -491,7 +530,9 @@ void EntryEditorForm::DrawTypeButton(const DRAWITEMSTRUCT& item) {
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
   HGDIOBJ old = ::SelectObject(dc, font_.get());
-  ::DrawTextW(dc, caption, -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  // The access key underlined while the keyboard cues show.
+  const UINT prefix = (item.itemState & ODS_NOACCEL) ? DT_HIDEPREFIX : 0;
+  ::DrawTextW(dc, caption, -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | prefix);
   ::SelectObject(dc, old);
   if (item.itemState & ODS_FOCUS) {
     ::InflateRect(&inside, -1, -1);
@@ -581,6 +622,8 @@ LRESULT EntryEditorForm::HandleDropTarget(HWND control, UINT msg, WPARAM wp, LPA
 }
 
 LRESULT EntryEditorForm::HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ACTIVATE && LOWORD(wp) != WA_INACTIVE && !activated_ && ::IsWindowVisible(w)) FirstActivation();
+  if (const auto answer = dialog_keys_.Handle(w, msg, wp, lp)) return *answer;
   switch (msg) {
     case WM_COMMAND:
       OnCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp));
@@ -588,9 +631,6 @@ LRESULT EntryEditorForm::HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       done_ = true;
       return 0;
-    case WM_ACTIVATE:
-      if (LOWORD(wp) != WA_INACTIVE && !activated_ && ::IsWindowVisible(w)) FirstActivation();
-      break;
     case WM_MEASUREITEM: {
       auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
       HDC dc = ::GetDC(w);
@@ -627,7 +667,7 @@ bool EntryEditorForm::TranslateKeys(MSG& msg) {
       ::TranslateAcceleratorW(window_.get(), keys_.get(), &msg)) {
     return true;
   }
-  return ::IsDialogMessageW(window_.get(), &msg) != FALSE;
+  return dialog_keys_.Translate(window_.get(), msg);
 }
 
 bool EntryEditorForm::ShowModal(HWND owner) {
@@ -637,22 +677,26 @@ bool EntryEditorForm::ShowModal(HWND owner) {
   const WindowClassInfo window_class{.name = kEntryEditorClass, .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
   if (window_ || !decltype(window_)::Register(instance_, window_class)) return false;
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_CLIPCHILDREN;
+  // Made over its owner, so that it starts on the owner's monitor and at its scaling.
+  const Rect over = owner ? WindowRect(owner) : Rect{};
   HWND window = window_.Create(instance_, kEntryEditorClass,
                                {.ex_style = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
-                                .title = model_.texts().caption.c_str(), .style = style, .width = 400,
-                                .height = 300, .parent = owner});
+                                .title = model_.texts().caption.c_str(), .style = style, .x = over.left,
+                                .y = over.top, .width = 400, .height = 300, .parent = owner});
   if (!window || !CreateControls()) return false;
   model_.SetWindow(reinterpret_cast<WindowHandle>(window));
   Refresh();
 
-  // Centred on the main window, inside the work area.
-  RECT owner_rect{}, own{};
-  ::GetWindowRect(window, &own);
-  const Rect area = s_.desktop.WorkArea();
-  if (!owner || !::GetWindowRect(owner, &owner_rect)) owner_rect = {area.left, area.top, area.right, area.bottom};
-  const Point at = CentreOn({owner_rect.left, owner_rect.top, owner_rect.right, owner_rect.bottom},
-                            own.right - own.left, own.bottom - own.top, area);
-  ::SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Centred on the main window, inside its monitor's work area, at that monitor's scaling.
+  PlaceOver(window, owner, [&](int dpi) {
+    if (dpi != dpi_) {
+      dpi_ = dpi;
+      ApplyScaling();
+      LayOut();
+    }
+    const Rect r = WindowRect(window);
+    return Size{r.width(), r.height()};
+  });
 
   const bool owner_enabled = owner && ::IsWindowEnabled(owner);
   if (owner_enabled) ::EnableWindow(owner, FALSE);

@@ -1,9 +1,11 @@
 #pragma once
 // The entry editor's window (class "TfrmAddEdit"): a thin view of EntryEditor. It creates the
-// controls in rows 32 pixels apart, shows the model's state, passes each change the user makes
-// to the model, moves the focus where the model asks, shows the open-file dialogs, draws the
-// drive and CD/DVD lists, and receives files dropped on the drive lists, the CD/DVD list and
-// the hard-disk field. Modal: its owner is disabled while it runs.
+// controls row by row (LayOutEditor places them), shows the model's state, passes each change
+// the user makes to the model, moves the focus where the model asks, shows the open-file
+// dialogs, draws the drive and CD/DVD lists, and receives files dropped on the drive lists, the
+// CD/DVD list and the hard-disk field. Modal: its owner is disabled while it runs. The controls
+// are made in the order they show, each label just before its field: that order is Tab's, and
+// a screen reader names a field after the label before it.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -15,8 +17,11 @@
 
 #include "platform/desktop.h"
 #include "platform/locale.h"
+#include "platform/message_filter.h"
 #include "platform/top_level_windows.h"
 #include "platform/win32/unique_handle.h"
+#include "ui/accessible.h"
+#include "ui/dialog_keys.h"
 #include "ui/menu_keys.h"
 #include "ui/message_box_centring.h"
 #include "ui/model/entry_editor.h"
@@ -41,6 +46,7 @@ struct EditorWindowServices {
   const Desktop& desktop;
   FaultReport& faults;
   std::function<void(HWND)> open_help;  // F1: the help page, messages owned by the editor
+  WindowMessageFilter& message_filter;  // lets drops through while the program is elevated
 };
 
 class EntryEditorForm {
@@ -63,9 +69,13 @@ class EntryEditorForm {
  private:
   LRESULT HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT HandleDropTarget(HWND control, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT HandleTypeButton(HWND control, UINT msg, WPARAM wp, LPARAM lp);
+  AccessibleAnswers TypeButtonAnswers(UINT id);
   bool CreateControls();
   HWND AddControl(const wchar_t* cls, const wchar_t* text, DWORD style, UINT id, DWORD ex_style = 0);
   void AddHint(HWND control, const std::wstring& text);
+  // Places the controls for the shown rows and sizes the dialog around them, its top left
+  // corner kept.
   void LayOut();
   // The font, the type buttons' glyphs and the label column for dpi_ (at creation and after
   // WM_DPICHANGED).
@@ -92,12 +102,11 @@ class EntryEditorForm {
   win32::UniqueIcon virtualbox_icon_;
   win32::UniqueIcon qemu_icon_;
   UniqueAccelerators keys_;
+  DialogKeys dialog_keys_;
   HWND tooltip_ = nullptr;
   std::map<EditorRow, std::vector<HWND>> rows_;  // each row's label and controls
   std::map<UINT, std::vector<std::wstring>> combo_items_;
   int dpi_ = 96;  // the screen scaling the dialog is laid out for
-  int label_width_ = 0;
-  int client_width_ = 0;
   int right_edge_ = 0;  // owner-drawn items end here (the narrowest seen)
   bool updating_ = false;
   bool activated_ = false;
@@ -107,11 +116,12 @@ class EntryEditorForm {
   SubclassedControl<EntryEditorForm, &EntryEditorForm::HandleDropTarget> second_drive_drop_;
   SubclassedControl<EntryEditorForm, &EntryEditorForm::HandleDropTarget> cdrom_drop_;
   SubclassedControl<EntryEditorForm, &EntryEditorForm::HandleDropTarget> hdd_drop_;
+  AccessibleWindow virtualbox_accessible_;
+  AccessibleWindow qemu_accessible_;
+  SubclassedControl<EntryEditorForm, &EntryEditorForm::HandleTypeButton> virtualbox_button_;
+  SubclassedControl<EntryEditorForm, &EntryEditorForm::HandleTypeButton> qemu_button_;
   BoundWindow<EntryEditorForm, &EntryEditorForm::HandleMessage> window_;
 };
-
-// The paths of a WM_DROPFILES drop, in the shell's order; the drop handle is released.
-std::vector<std::wstring> TakeDroppedFiles(HDROP drop);
 
 class MainForm;
 

@@ -8,6 +8,7 @@
 #include "ui/dialog_text.h"
 #include "ui/dpi.h"
 #include "ui/modal_loop.h"
+#include "ui/model/access_keys.h"
 #include "ui/model/layout.h"
 
 namespace kelvane {
@@ -24,6 +25,12 @@ constexpr int kButtonHeight = 25;
 constexpr int kButtonTop = kClientHeight - kButtonHeight - 8;
 constexpr int kCheckId = 100;
 
+std::wstring WindowTextOf(HWND w) {
+  wchar_t text[512] = {};
+  ::GetWindowTextW(w, text, 512);
+  return text;
+}
+
 }  // namespace
 
 InfoMessForm::InfoMessForm(HINSTANCE instance, const Desktop& desktop, FaultReport& faults)
@@ -32,7 +39,7 @@ InfoMessForm::InfoMessForm(HINSTANCE instance, const Desktop& desktop, FaultRepo
 int InfoMessForm::S(int design) const { return ScaleForDpi(design, dpi_); }
 
 void InfoMessForm::ApplyScaling(HWND image) {
-  win32::UniqueGdiObject font(CreateTahoma(S(11)));
+  win32::UniqueGdiObject font(CreateDialogFont(11, dpi_));
   for (HWND c : {label_, ok_, check_}) ::SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
   font_ = std::move(font);
   // The system's information icon drawn for the scaling, not stretched.
@@ -45,45 +52,48 @@ void InfoMessForm::ApplyScaling(HWND image) {
 }
 
 void InfoMessForm::LayOut(const InfoRequest& request) {
+  HFONT font = static_cast<HFONT>(font_.get());
   // The message sized to its text.
-  const SIZE text = MeasureText(label_, static_cast<HFONT>(font_.get()), request.message);
+  const SIZE text = MeasureText(label_, font, request.message);
   ::MoveWindow(label_, S(kLabelLeft), S(kImageTop), text.cx, text.cy, FALSE);
+  // OK and the check box as large as their captions need, the designed sizes at least.
+  const int line = LineHeight(label_, font);
+  const int button_width = std::max(S(kButtonWidth), static_cast<int>(MeasureText(ok_, font, request.ok_caption).cx) + S(16));
+  const int button_height = std::max(S(kButtonHeight), line + S(8));
+  const int check_width = static_cast<int>(MeasureText(check_, font, WindowTextOf(check_)).cx) + S(24);
+  const int check_height = std::max(S(17), line + S(4));
+  const int bottom_margin = S(kClientHeight - kButtonTop - kButtonHeight);
 
-  RECT window{}, client{};
-  ::GetWindowRect(window_.get(), &window);
-  ::GetClientRect(window_.get(), &client);
-  const int frame_width = (window.right - window.left) - client.right;
+  const Size frame = FramedSize(window_.get(), 0, 0, dpi_);
   InfoLayoutInput in;
   in.image_left = S(kImageLeft);
   in.image_top = S(kImageTop);
   in.label_left = S(kLabelLeft);
-  in.label_width = text.cx;
+  // Wide enough for the message, and for the check box beside OK.
+  in.label_width = std::max(static_cast<int>(text.cx),
+                            in.image_left + check_width + S(4) + button_width - in.label_left);
   in.label_height = text.cy;
-  in.button_width = S(kButtonWidth);
-  // The designed window, at the scaling: the layout keeps OK's distance to its bottom edge.
-  const int frame_height = (window.bottom - window.top) - client.bottom;
-  in.window_height = S(kClientHeight) + frame_height;
-  in.button_top = S(kButtonTop);
+  in.button_width = button_width;
+  // The layout keeps OK's distance to the bottom edge.
+  in.window_height = S(kClientHeight) + frame.height;
+  in.button_top = S(kClientHeight) - button_height - bottom_margin;
   const InfoLayout layout = LayOutInfoDialog(in);
-  const int width = layout.client_width + frame_width;
+  const int width = layout.client_width + frame.width;
   const int height = layout.window_height;
-  const int client_height = height - ((window.bottom - window.top) - client.bottom);
-  // OK and the check box keep their distance to the bottom edge.
-  const int button_top = client_height - (S(kClientHeight) - S(kButtonTop));
-  ::MoveWindow(ok_, layout.button_left, button_top, S(kButtonWidth), S(kButtonHeight), FALSE);
-  ::MoveWindow(check_, S(kImageLeft), button_top + S(4), layout.button_left - S(kImageLeft) - S(4),
-               std::max(S(17), static_cast<int>(MeasureText(check_, static_cast<HFONT>(font_.get()), L"Ag").cy) + S(4)),
-               FALSE);
+  const int button_top = height - frame.height - bottom_margin - button_height;
+  ::MoveWindow(ok_, layout.button_left, button_top, button_width, button_height, FALSE);
+  ::MoveWindow(check_, S(kImageLeft), button_top + (button_height - check_height) / 2,
+               layout.button_left - S(kImageLeft) - S(4), check_height, FALSE);
 
-  // Centred on the editor or the main window, inside the work area.
-  RECT owner{};
+  // Centred on the editor or the main window, inside that window's monitor's work area.
   HWND centre_on = reinterpret_cast<HWND>(request.centre_on);
-  if (!centre_on || !::GetWindowRect(centre_on, &owner)) {
+  if (centre_on && ::IsWindow(centre_on)) {
+    PlaceOver(window_.get(), centre_on, [&](int) { return Size{width, height}; });
+  } else {
     const Rect area = desktop_.WorkArea();
-    owner = {area.left, area.top, area.right, area.bottom};
+    const Point p = CentreOn(area, width, height, area);
+    ::SetWindowPos(window_.get(), nullptr, p.x, p.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  const Point p = CentreOn({owner.left, owner.top, owner.right, owner.bottom}, width, height, desktop_.WorkArea());
-  ::SetWindowPos(window_.get(), nullptr, p.x, p.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void InfoMessForm::OnActivate() {
@@ -101,25 +111,27 @@ bool InfoMessForm::ShowModal(const InfoRequest& request) {
   HWND owner = reinterpret_cast<HWND>(request.centre_on);
   const WindowClassInfo window_class{.name = kClass, .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
   if (window_ || !decltype(window_)::Register(instance_, window_class)) return request.checked;
-  RECT r{0, 0, kClientWidth, kClientHeight};
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-  ::AdjustWindowRectEx(&r, style, FALSE, WS_EX_DLGMODALFRAME);
+  const Rect over = owner ? WindowRect(owner) : Rect{};
   HWND window = window_.Create(instance_, kClass,
                                {.ex_style = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
-                                .title = request.caption.c_str(), .style = style, .width = r.right - r.left,
-                                .height = r.bottom - r.top, .parent = owner});
+                                .title = request.caption.c_str(), .style = style, .x = over.left, .y = over.top,
+                                .width = kClientWidth, .height = kClientHeight, .parent = owner});
   if (!window) return request.checked;
   dpi_ = WindowDpi(owner ? owner : window);
   image_ = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ICON | SS_REALSIZECONTROL, kImageLeft,
                              kImageTop, 32, 32, window, nullptr, instance_, nullptr);
   label_ = ::CreateWindowExW(0, L"STATIC", request.message.c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP,
                              kLabelLeft, kImageTop, 10, 10, window, nullptr, instance_, nullptr);
+  // The check box first: it shows left of OK, and Tab takes them in that order.
+  // Alt and its letter tick or untick it.
+  const std::wstring check_caption = WithAccessKeys({request.check_caption}).front();
+  check_ = ::CreateWindowExW(0, WC_BUTTONW, check_caption.c_str(),
+                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, kImageLeft, kButtonTop, 200, 17,
+                             window, reinterpret_cast<HMENU>(kCheckId), instance_, nullptr);
   ok_ = ::CreateWindowExW(0, WC_BUTTONW, request.ok_caption.c_str(),
                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, kButtonTop, kButtonWidth,
                           kButtonHeight, window, reinterpret_cast<HMENU>(IDOK), instance_, nullptr);
-  check_ = ::CreateWindowExW(0, WC_BUTTONW, request.check_caption.c_str(),
-                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, kImageLeft, kButtonTop, 200, 17,
-                             window, reinterpret_cast<HMENU>(kCheckId), instance_, nullptr);
   ApplyScaling(image_);
   ::SendMessageW(check_, BM_SETCHECK, request.checked ? BST_CHECKED : BST_UNCHECKED, 0);
   request_ = &request;
@@ -131,7 +143,7 @@ bool InfoMessForm::ShowModal(const InfoRequest& request) {
   done_ = false;
   ::ShowWindow(window, SW_SHOW);
   ::SetFocus(ok_);
-  RunModalLoop(done_, [window](MSG& msg) { return ::IsDialogMessageW(window, &msg) != FALSE; });
+  RunModalLoop(done_, [this, window](MSG& msg) { return dialog_keys_.Translate(window, msg); });
   const bool checked = ::SendMessageW(check_, BM_GETCHECK, 0, 0) == BST_CHECKED;
   if (owner_enabled) ::EnableWindow(owner, TRUE);
   label_ = ok_ = check_ = image_ = nullptr;
@@ -167,6 +179,7 @@ LRESULT InfoMessForm::HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
       if (LOWORD(wp) != WA_INACTIVE && ok_) OnActivate();
       break;
   }
+  if (const auto answer = dialog_keys_.Handle(w, msg, wp, lp)) return *answer;
   return ::DefWindowProcW(w, msg, wp, lp);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/desktop.h"
 #include "platform/progress.h"
 #include "platform/win32/unique_handle.h"
+#include "ui/dialog_keys.h"
 #include "ui/window_binding.h"
 
 namespace kelvane {
@@ -41,6 +42,7 @@ class InfoMessForm : public InfoDialog {
   win32::UniqueGdiObject font_;
   win32::UniqueIcon icon_;
   bool done_ = false;
+  DialogKeys dialog_keys_;
   BoundWindow<InfoMessForm, &InfoMessForm::HandleMessage> window_;
 };
 

@@ -4,6 +4,7 @@
 #include "lang/messages.h"
 #include "qemu/uefi_firmware.h"
 #include "ui/dialog_entry_points.h"
+#include "ui/drop_target.h"
 #include "ui/entry_editor_form.h"
 #include "ui/main_form.h"
 #include "ui/model/web_page.h"
@@ -15,6 +16,7 @@ namespace kelvane {
 void MainForm::OnCommand(UINT id) {
   // The dialog manager's Enter and Esc while the list lacks the focus: nothing to do.
   if (id == IDOK || id == IDCANCEL) return;
+  if (start_running_) return;
   if (id >= kHeaderMenuFirst && id < kHeaderMenuFirst + data_.headers().size()) {
     OnHeaderMenuClick(id - kHeaderMenuFirst);
     return;
@@ -44,6 +46,11 @@ void MainForm::Save(unsigned files) {
 void MainForm::StartEntry() {
   // The Start frame releases the button in its clean-up; without a selection it only cleans up.
   ButtonPressed pressed(button(kIdStart));
+  struct Running {
+    bool& flag;
+    explicit Running(bool& f) : flag(f) { flag = true; }
+    ~Running() { flag = false; }
+  } running(start_running_);
   StartSelectedEntry(*this, list_view_.Selected());
 }
 
@@ -137,7 +144,7 @@ void MainForm::OnDropFiles(HDROP drop) {
   // The shell leaves this window behind its own: bring it forward and repaint it.
   ::SetForegroundWindow(main_.get());
   ::RedrawWindow(main_.get(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  HostDrives host{data_.disks(), data_.system_drive(), data_.last_system_error()};
+  HostDrives host{data_.disks(), data_.system_disks(), data_.last_system_error()};
   DropCheckContext context{host, data_.settings(), data_.language(), boxes_, data_.error_texts(), Owner()};
   const std::optional<int> drive = CheckDroppedDrive(items, DropReceiver::MainWindow, context);
   if (!drive) return;

@@ -5,11 +5,15 @@
 #include "app/app_info.h"
 #include "drives/device_change.h"
 #include "drives/drive_presence.h"
-#include "drives/system_drive.h"
+#include "drives/system_disks.h"
 #include "lang/language.h"
 #include "lang/main_window_texts.h"
 #include "platform/environment.h"
+#include "ui/dialog_text.h"
 #include "ui/dpi.h"
+#include "ui/drop_target.h"
+#include "ui/foreground.h"
+#include "ui/model/accessible_texts.h"
 #include "ui/model/layout.h"
 #include "ui/model/web_page.h"
 #include "ui/resource_ids.h"
@@ -39,14 +43,15 @@ constexpr std::array<ButtonRow, 6> kButtons{{
 }  // namespace
 
 MainForm::MainForm(HINSTANCE instance, Win32Services& services, ProgramData& data,
-                   CentringMessageBoxes& boxes)
+                   CentringMessageBoxes& boxes, WindowMessageFilter* filter)
     : instance_(instance),
       services_(services),
       data_(data),
       boxes_(boxes),
       faults_(boxes, data.language()),
       model_(data.entries(), data.index(), data.settings(), data.headers(), data.locale()),
-      list_view_(model_, data.settings(), data.locale(), faults_) {}
+      list_view_(model_, data.settings(), data.locale(), faults_),
+      filter_(filter ? filter : &services.message_filter) {}
 
 MainForm::~MainForm() {
   // While every member still lives: destroying the main window saves the data files.
@@ -82,14 +87,14 @@ bool MainForm::Create(StartupState& state) {
     return false;
   }
   faults_.SetOwner(main_.get());
-  ::DragAcceptFiles(main_.get(), TRUE);
+  AcceptDroppedFiles(main_.get(), *filter_);
   const std::wstring title = std::wstring(kApplicationTitle) + std::wstring(kVersionSuffix);
   ::SetWindowTextW(main_.get(), title.c_str());
   ::SetWindowTextW(application_.get(), title.c_str());
 
   FixCreationState(services_.startup, state, dpi_);
-  state.system_drive_number =
-      DetermineSystemDriveNumber(data_.disks(), services_.environment.Get(L"SystemDrive"));
+  state.system_disks = DetermineSystemDisks(data_.disks(), services_.registry,
+                                            services_.environment.Get(L"SystemDrive"));
   data_.SetStartupDefaults(state, kListFontName, NumberColumnDefaultWidth());
   const WindowHandle owner = reinterpret_cast<WindowHandle>(application_.get());
   state.configuration_loaded =
@@ -154,8 +159,21 @@ void MainForm::ApplyScaling() {
   button_font_ = std::move(font);
   bold_font_ = std::move(bold);
   list_margin_ = Scaled(8);
-  button_height_ = Scaled(25);
+  // The designed 25 pixels, or the bold caption's line with the designed room around it.
+  button_height_ = std::max(Scaled(25), LineHeight(main_.get(), static_cast<HFONT>(bold_font_.get())) + Scaled(8));
   button_pixels_ = SideButtonPixels();
+}
+
+void MainForm::DescribeButtons() {
+  const AccessibleTexts texts = LoadAccessibleTexts(data_.language());
+  list_view_.SetAccessibleTexts(texts);
+  for (std::size_t i = 0; i < kButtons.size(); ++i) {
+    const std::optional<Shortcut> key = KeyOfButton(kButtons[i].id, list_menu_);
+    // Without Esc, Exit is what the window's close key does.
+    const std::wstring name = key ? KeyboardName(*key) : kButtons[i].id == kIdExit ? CloseKeyName() : L"";
+    const std::wstring description = name.empty() ? L"" : KeyDescription(data_.language(), name);
+    buttons_[i]->SetAccessibleTexts(texts.press, description, name);
+  }
 }
 
 void MainForm::OnDpiChanged(int dpi, const RECT& suggested) {
@@ -208,6 +226,7 @@ void MainForm::ApplyLanguageTexts() {
     if (texts.column_captions[c]) list_view_.SetColumnCaption(static_cast<int>(c), *texts.column_captions[c]);
   }
   if (list_popup_) BuildMenus();
+  DescribeButtons();
   if (::IsWindowVisible(main_.get())) ResizeHandling();
 }
 
@@ -317,6 +336,12 @@ const VBoxGlobalSettings& MainForm::virtualbox_settings() const {
   return state_ ? state_->virtualbox_settings : kNone;
 }
 
+void MainForm::BringToFront() {
+  ::ShowWindow(application_.get(), SW_SHOWNA);
+  ::ShowWindow(main_.get(), SW_SHOW);
+  BringWindowToFront(main_.get());
+}
+
 WindowBounds MainForm::Show(const WindowBounds& bounds) {
   ::SetWindowPos(main_.get(), nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -419,7 +444,8 @@ LRESULT MainForm::HandleMain(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lp);
-      info->ptMinTrackSize.x = Scaled(400);
+      // The designed minimum, grown with the user's text size like the list's font.
+      info->ptMinTrackSize.x = TextPixels(400, dpi_, MessageFontPixels(dpi_));
       if (list_view_.handle()) {
         RECT window{}, client{};
         ::GetWindowRect(hwnd, &window);
@@ -432,6 +458,9 @@ LRESULT MainForm::HandleMain(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
       OnCommand(LOWORD(wp));
       return 0;
+    case WM_CLOSE:
+      if (start_running_) return 0;  // the Start's clean-up still needs the window
+      break;
     case WM_NOTIFY:
       return OnListNotify(reinterpret_cast<NMHDR*>(lp));
     case WM_CONTEXTMENU:

@@ -11,6 +11,9 @@
 
 #include "app/program_data.h"
 #include "app/startup.h"
+#include "platform/win32/collation_win32.h"
+#include "platform/win32/internet_win32.h"
+#include "platform/win32/message_filter_win32.h"
 #include "platform/win32/unique_handle.h"
 #include "store/configuration_file.h"
 #include "ui/drive_notifications.h"
@@ -39,8 +42,9 @@ namespace kelvane {
 class MainForm : public MainWindowPort, public OptionsApplyPort {
  public:
   // `boxes` shows this window's messages centred on it; ProgramData should use the same.
+  // `filter` lets drops through to this window and its dialogs (null: the system's filter).
   MainForm(HINSTANCE instance, Win32Services& services, ProgramData& data,
-           CentringMessageBoxes& boxes);
+           CentringMessageBoxes& boxes, WindowMessageFilter* filter = nullptr);
   ~MainForm() override;
   MainForm(const MainForm&) = delete;
   MainForm& operator=(const MainForm&) = delete;
@@ -84,6 +88,9 @@ class MainForm : public MainWindowPort, public OptionsApplyPort {
   void OnDeviceChange(std::uint32_t event, std::span<const std::uint8_t> header);
   // The drive columns' images from the entries' presence marks.
   void ShowPresenceImages() { list_view_.UpdatePresenceImages(); }
+  // After a Start: the window shown and brought to the front; where Windows refuses the
+  // foreground (the last input went to the VM), its taskbar button flashes instead.
+  void BringToFront();
 
   HWND window() const { return main_.get(); }
   HINSTANCE instance() const { return instance_; }
@@ -91,6 +98,7 @@ class MainForm : public MainWindowPort, public OptionsApplyPort {
   Win32Services& services() { return services_; }
   CentringMessageBoxes& boxes() { return boxes_; }
   Internet& internet() { return services_.internet; }
+  WindowMessageFilter& message_filter() { return *filter_; }
   FaultReport& faults() { return faults_; }
   HWND notification_window() const { return notifications_.window(); }
   // The screen scaling the window is laid out for (96 for 100 %).
@@ -134,6 +142,8 @@ class MainForm : public MainWindowPort, public OptionsApplyPort {
   // The side buttons' width: the document's width unless a caption needs more beside its glyph.
   int SideButtonPixels() const;
   void SetNumberColumnWidth();
+  // What a screen reader is told of the side buttons: their action and the key of each.
+  void DescribeButtons();
   int Scaled(int design) const { return ScaleForDpi(design, dpi_); }
   int NumberColumnDefaultWidth() const;
   WindowHandle Owner() const { return reinterpret_cast<WindowHandle>(main_.get()); }
@@ -184,6 +194,7 @@ class MainForm : public MainWindowPort, public OptionsApplyPort {
   UniqueAccelerators accelerators_;
   MainListView list_view_;
   std::array<std::unique_ptr<SpeedButton>, 6> buttons_;
+  WindowMessageFilter* filter_;
   win32::UniqueMenu list_popup_;
   win32::UniqueMenu header_popup_;
   win32::UniqueGdiObject bold_font_;
@@ -193,6 +204,9 @@ class MainForm : public MainWindowPort, public OptionsApplyPort {
   bool saving_enabled_ = true;
   bool remember_maximized_ = true;
   bool dragging_ = false;
+  // A Start runs: its waits answer the messages other programs send to our windows, so a command
+  // or a close request sent meanwhile must not touch the entries or the window the Start uses.
+  bool start_running_ = false;
   int dpi_ = 96;
   // The language document's button width and text margin, designed at 100 %.
   int button_width_ = 75;

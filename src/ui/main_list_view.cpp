@@ -1,7 +1,10 @@
 #include "ui/main_list_view.h"
 
+#include <oleacc.h>
+
 #include <algorithm>
 
+#include "ui/dpi.h"
 #include "ui/model/colour_split.h"
 #include "ui/resource_ids.h"
 
@@ -31,6 +34,64 @@ int ArtworkSize(int dpi, int design) {
 win32::UniqueIcon LoadArtwork(HINSTANCE instance, int resource, int size) {
   return win32::UniqueIcon(
       static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(resource), IMAGE_ICON, size, size, 0)));
+}
+
+MainListView::MainListView(MainList& model, const Settings& settings, const Locale& locale,
+                           FaultReport& faults)
+    : model_(model),
+      settings_(settings),
+      locale_(locale),
+      accessible_({
+          .role = [](long child) -> std::optional<long> {
+            if (child == CHILDID_SELF) return std::nullopt;
+            return ROLE_SYSTEM_LISTITEM;
+          },
+          .name = [this](long child) -> std::optional<std::wstring> {
+            if (child <= 0 || child > ListView_GetItemCount(list_)) return std::nullopt;
+            return RowForScreenReader(child - 1).name;
+          },
+          .description = [this](long child) -> std::optional<std::wstring> {
+            if (child <= 0 || child > ListView_GetItemCount(list_)) return std::nullopt;
+            return RowForScreenReader(child - 1).description;
+          },
+          .state = [this](long child) -> std::optional<long> {
+            if (child <= 0 || child > ListView_GetItemCount(list_)) return std::nullopt;
+            const UINT item = ListView_GetItemState(list_, child - 1, LVIS_SELECTED | LVIS_FOCUSED);
+            long state = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_FOCUSABLE;
+            if (item & LVIS_SELECTED) state |= STATE_SYSTEM_SELECTED;
+            if ((item & LVIS_FOCUSED) && ::GetFocus() == list_) state |= STATE_SYSTEM_FOCUSED;
+            return state;
+          },
+      }),
+      subclass_(*this, faults) {}
+
+RowForReader MainListView::RowForScreenReader(int row) const {
+  std::vector<ShownCell> cells;
+  HWND header = ListView_GetHeader(list_);
+  const std::vector<int>& tags = model_.columns();
+  for (int c = 0; c < static_cast<int>(tags.size()); ++c) {
+    ShownCell cell;
+    cell.tag = tags[c];
+    wchar_t caption[256] = {};
+    HDITEMW h{};
+    h.mask = HDI_TEXT;
+    h.pszText = caption;
+    h.cchTextMax = 256;
+    Header_GetItem(header, c, &h);
+    cell.caption = caption;
+    wchar_t text[1024] = {};
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.iItem = row;
+    item.iSubItem = c;
+    item.pszText = text;
+    item.cchTextMax = 1024;
+    ListView_GetItem(list_, &item);
+    cell.text = text;
+    cell.image = item.iImage;
+    cells.push_back(std::move(cell));
+  }
+  return DescribeRow(cells, accessible_texts_);
 }
 
 bool MainListView::Create(HWND parent, UINT id, HINSTANCE instance, int dpi) {
@@ -83,7 +144,7 @@ void MainListView::SetDpi(int dpi) {
 void MainListView::ApplyFont(bool use_settings) {
   use_font_settings_ = use_settings;
   LOGFONTW f{};
-  f.lfHeight = -Scaled(13);
+  f.lfHeight = -TextPixels(13, dpi_, MessageFontPixels(dpi_));
   f.lfCharSet = DEFAULT_CHARSET;
   ::lstrcpynW(f.lfFaceName, L"Tahoma", LF_FACESIZE);
   if (use_settings) {
@@ -247,6 +308,17 @@ void MainListView::UpdatePresenceImages() {
   ::InvalidateRect(list_, nullptr, TRUE);
 }
 
+void MainListView::ClearColumnImages(int column) {
+  for (int row = 0; row < ListView_GetItemCount(list_); ++row) {
+    LVITEMW item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    item.iSubItem = column;
+    item.iImage = I_IMAGENONE;
+    ListView_SetItem(list_, &item);
+  }
+}
+
 int MainListView::Selected() const { return ListView_GetNextItem(list_, -1, LVNI_SELECTED); }
 int MainListView::SelectedCount() const { return ListView_GetSelectedCount(list_); }
 int MainListView::Current() const { return ListView_GetNextItem(list_, -1, LVNI_FOCUSED); }
@@ -342,6 +414,7 @@ DropPoint MainListView::DropPointAt(POINT client) const {
 }
 
 LRESULT MainListView::HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (const auto answer = accessible_.Handle(w, msg, wp, lp)) return *answer;
   switch (msg) {
     case WM_GETDLGCODE:
       // Enter and Esc belong to the list (as its menu's shortcuts), not to the window's dialog

@@ -13,6 +13,8 @@
 #include "platform/win32/unique_handle.h"
 #include "store/configuration_file.h"
 #include "store/settings.h"
+#include "ui/accessible.h"
+#include "ui/model/accessible_texts.h"
 #include "ui/model/layout.h"
 #include "ui/model/main_list.h"
 #include "ui/window_binding.h"
@@ -29,8 +31,7 @@ int ArtworkSize(int dpi, int design = 16);
 
 class MainListView {
  public:
-  MainListView(MainList& model, const Settings& settings, const Locale& locale, FaultReport& faults)
-      : model_(model), settings_(settings), locale_(locale), subclass_(*this, faults) {}
+  MainListView(MainList& model, const Settings& settings, const Locale& locale, FaultReport& faults);
 
   // False when the list or its subclass could not be made. `dpi`: the window's scaling.
   bool Create(HWND parent, UINT id, HINSTANCE instance, int dpi);
@@ -39,8 +40,13 @@ class MainListView {
   HWND handle() const { return list_; }
   HFONT font() const { return static_cast<HFONT>(font_.get()); }
 
-  // The list's font: the designed Tahoma, or the Font settings when they are in use.
+  // The list's font: the designed Tahoma (grown with the user's text size), or the Font settings
+  // when they are in use.
   void ApplyFont(bool use_settings);
+  // A screen reader reads each row as its cells with their captions, the images in these words.
+  void SetAccessibleTexts(AccessibleTexts texts) { accessible_texts_ = std::move(texts); }
+  // Row `row` as a screen reader reads it (child row + 1 of the list's accessible object).
+  RowForReader RowForScreenReader(int row) const;
   bool uses_font_settings() const { return use_font_settings_; }
   int TextWidth(const std::wstring& text) const;
   // Width of a cell that shows `text` whole: the text plus the list's own margins around it.
@@ -59,6 +65,8 @@ class MainListView {
   // The drive columns' presence images from the entries' marks (the second drive's only while
   // ShowSecondDriveOption is on), inside one update, then a repaint.
   void UpdatePresenceImages();
+  // The images of column `column` taken away in every row (the marks are not known yet).
+  void ClearColumnImages(int column);
   int Selected() const;
   int SelectedCount() const;
   int Current() const;
@@ -93,6 +101,8 @@ class MainListView {
   win32::UniqueGdiObject font_;
   UniqueImageList images_;
   std::vector<std::pair<int, int>> limits_;  // minimum and maximum (0: none) per column
+  AccessibleTexts accessible_texts_;
+  AccessibleWindow accessible_;
   SubclassedControl<MainListView, &MainListView::HandleMessage> subclass_;
 };
 

@@ -25,7 +25,11 @@ void MainForm::SetRowItemsEnabled(bool enabled) {
   BuildAccelerators();
 }
 
-void MainForm::BuildAccelerators() { accelerators_ = BuildAcceleratorTable(list_menu_.Accelerators()); }
+void MainForm::BuildAccelerators() {
+  accelerators_ = BuildAcceleratorTable(list_menu_.Accelerators());
+  // Esc may have come or gone: the buttons name the keys that act now.
+  if (buttons_.back()) DescribeButtons();
+}
 
 void MainForm::OnContextMenu(HWND from, int x, int y) {
   HWND list = list_view_.handle();

@@ -7,7 +7,7 @@
 namespace kelvane {
 
 void MainForm::OnDeviceChange(std::uint32_t event, std::span<const std::uint8_t> header) {
-  HostDrives host{data_.disks(), data_.system_drive(), data_.last_system_error()};
+  HostDrives host{data_.disks(), data_.system_disks(), data_.last_system_error()};
   DeviceChangeTarget target{host, data_.entries(), data_.index(), data_.settings(), data_.device_change_noted()};
   // While a Start hides the window the change is only noted; its clean-up recomputes the marks.
   const bool showing = main_ && ::IsWindowVisible(main_.get());
@@ -17,7 +17,7 @@ void MainForm::OnDeviceChange(std::uint32_t event, std::span<const std::uint8_t>
 }
 
 void MainForm::RefreshDrivePresence() {
-  HostDrives host{data_.disks(), data_.system_drive(), data_.last_system_error()};
+  HostDrives host{data_.disks(), data_.system_disks(), data_.last_system_error()};
   MarkPresentDrives(host, data_.entries(), data_.index(), data_.settings());
   list_view_.UpdatePresenceImages();
 }
@@ -25,9 +25,11 @@ void MainForm::RefreshDrivePresence() {
 void MainForm::ShowSecondDrive(bool on) {
   std::vector<HeaderItem>& headers = data_.headers();
   if (on) {
-    // Shown as its header menu item shows it; its rows have no second drive yet.
+    // Shown as its header menu item shows it, without marks: the drives are looked at again by
+    // the next Refresh or device change.
     headers[kSecondDriveTag].Checked = true;
     RebuildColumns();
+    if (const int column = model_.ColumnOfTag(kSecondDriveTag); column > 0) list_view_.ClearColumnImages(column);
   } else {
     const int column = model_.ColumnOfTag(kSecondDriveTag);
     if (column > 0) {

@@ -53,4 +53,31 @@ UniqueAccelerators BuildAcceleratorTable(const std::vector<Accelerator>& keys) {
 
 std::wstring ShortcutText(Shortcut key) { return Find(key).text; }
 
+namespace {
+
+std::wstring KeyNameOf(UINT vk) {
+  LONG code = static_cast<LONG>(::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
+  // The block's Insert, Delete and arrows, not the numeric keypad's.
+  if (vk == VK_INSERT || vk == VK_DELETE || vk == VK_UP || vk == VK_DOWN) code |= 1 << 24;
+  wchar_t name[64] = {};
+  const int length = ::GetKeyNameTextW(code, name, 64);
+  return length > 0 ? std::wstring(name, static_cast<std::size_t>(length)) : std::wstring();
+}
+
+std::wstring WithModifiers(BYTE modifiers, UINT vk) {
+  std::wstring text;
+  if (modifiers & FCONTROL) text += KeyNameOf(VK_CONTROL) + L"+";
+  if (modifiers & FALT) text += KeyNameOf(VK_MENU) + L"+";
+  return text + KeyNameOf(vk);
+}
+
+}  // namespace
+
+std::wstring KeyboardName(Shortcut key) {
+  const KeyOf& k = Find(key);
+  return WithModifiers(k.modifiers, k.key);
+}
+
+std::wstring CloseKeyName() { return WithModifiers(FALT, VK_F4); }
+
 }  // namespace kelvane

@@ -22,4 +22,10 @@ UniqueAccelerators BuildAcceleratorTable(const std::vector<Accelerator>& keys);
 // is never shown.
 std::wstring ShortcutText(Shortcut key);
 
+// The key as the keyboard's layout names it, in its language, with its modifiers ("Ctrl+P",
+// "Strg+P"), for a screen reader.
+std::wstring KeyboardName(Shortcut key);
+// Alt+F4, the key that closes a window, named likewise.
+std::wstring CloseKeyName();
+
 }  // namespace kelvane

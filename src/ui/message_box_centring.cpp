@@ -4,6 +4,18 @@
 #include "ui/model/layout.h"
 
 namespace kelvane {
+namespace {
+
+// The work area of the monitor `window` is on; the desktop's when the system cannot tell.
+Rect WorkAreaOf(HWND window, const Desktop& desktop) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  HMONITOR monitor = ::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+  if (!monitor || !::GetMonitorInfoW(monitor, &info)) return desktop.WorkArea();
+  return {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+}
+
+}  // namespace
 
 MessageResult CentringMessageBoxes::Show(const MessageBoxRequest& request) {
   if (request.owner != kNoWindow) {
@@ -25,7 +37,7 @@ bool CentreOwnedMessageBox(HWND owner, const std::wstring& caption, const TopLev
     ::GetWindowRect(owner, &o);
     ::GetWindowRect(box, &b);
     const Point p = CentreOn({o.left, o.top, o.right, o.bottom}, b.right - b.left, b.bottom - b.top,
-                             desktop.WorkArea());
+                             WorkAreaOf(owner, desktop));
     ::SetWindowPos(box, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER);
     return true;
   }

@@ -28,8 +28,9 @@ class CentringMessageBoxes : public MessageBoxes {
 };
 
 // The handler of kCentreMessageBox: the first message box (class "#32770") titled `caption`
-// and owned by `owner` is moved to the centre of `owner`, kept inside the work area, without
-// resizing, activating or reordering it. False when there is no such box.
+// and owned by `owner` is moved to the centre of `owner`, kept inside the work area of the
+// owner's monitor, without resizing, activating or reordering it. False when there is no such
+// box.
 bool CentreOwnedMessageBox(HWND owner, const std::wstring& caption, const TopLevelWindows& windows,
                            const Desktop& desktop);
 

@@ -15,9 +15,11 @@
 #include "text/paths.h"
 #include "ui/dialog_text.h"
 #include "ui/dpi.h"
+#include "ui/drop_target.h"
 #include "ui/main_form.h"
 #include "ui/main_list_view.h"
 #include "ui/modal_loop.h"
+#include "ui/model/access_keys.h"
 #include "ui/model/layout.h"
 #include "ui/model/options_apply.h"
 #include "ui/model/web_page.h"
@@ -92,7 +94,7 @@ const wchar_t* ClassOf(Kind kind) {
 DWORD StyleOf(Kind kind) {
   switch (kind) {
     case Kind::Group: return BS_GROUPBOX;
-    case Kind::Label: return SS_LEFT | SS_NOPREFIX;
+    case Kind::Label: return SS_LEFT;
     case Kind::Edit: return WS_TABSTOP | ES_AUTOHSCROLL;
     case Kind::List: return WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
     // Multi-line: a caption wider than the dialog wraps instead of being cut.
@@ -149,20 +151,23 @@ int OptionsForm::Scaled(int design) const { return ScaleForDpi(design, dpi_); }
 
 std::optional<OptionsValues> OptionsForm::ShowModal(HWND owner, int dpi) {
   owner_ = owner;
-  dpi_ = dpi;
+  dpi_ = owner_dpi_ = dpi;
   const WindowClassInfo window_class{.name = kOptionsClass, .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
   if (window_ || !decltype(window_)::Register(s_.instance, window_class)) return std::nullopt;
   const std::wstring caption = s_.language.GetLangText(LangSection::Options, {"Caption"}, "Options");
+  // Made over its owner, so that it starts on the owner's monitor.
+  const Rect over = owner ? WindowRect(owner) : Rect{};
   HWND window = window_.Create(s_.instance, kOptionsClass,
                                {.ex_style = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, .title = caption.c_str(),
-                                .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, .width = 100,
-                                .height = 100, .parent = owner});
+                                .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, .x = over.left,
+                                .y = over.top, .width = 100, .height = 100, .parent = owner});
   if (!window) return std::nullopt;
   if (!CreateControls(window)) {
     window_.Destroy();
     return std::nullopt;
   }
   Translate();
+  GiveAccessKeys();
   Fill();
   LayOut(nullptr);
 
@@ -193,7 +198,7 @@ bool OptionsForm::TranslateKeys(MSG& msg) {
                 s_.internet, s_.boxes, s_.language);
     return true;
   }
-  return ::IsDialogMessageW(window, &msg) != FALSE;
+  return dialog_keys_.Translate(window, msg);
 }
 
 bool OptionsForm::CreateControls(HWND window) {
@@ -213,7 +218,7 @@ bool OptionsForm::CreateControls(HWND window) {
   ::SendMessageW(controls_[kOptParamsEdit], EM_LIMITTEXT, kMaxQemuDefaultParametersLength, 0);
   ::SendMessageW(controls_[kOptLanguageList], CB_SETMINVISIBLE, 12, 0);
   // Files dropped on the executables' fields.
-  for (OptionsControl edit : {kOptVBoxExeEdit, kOptQemuExeEdit}) ::DragAcceptFiles(controls_[edit], TRUE);
+  for (OptionsControl edit : {kOptVBoxExeEdit, kOptQemuExeEdit}) AcceptDroppedFiles(controls_[edit], s_.message_filter);
   vbox_edit_.Install(controls_[kOptVBoxExeEdit]);
   qemu_edit_.Install(controls_[kOptQemuExeEdit]);
 
@@ -279,6 +284,20 @@ void OptionsForm::Translate() {
   set(kOptLogs, MessageText(l, Msg::LogsButton));
 }
 
+void OptionsForm::GiveAccessKeys() {
+  std::vector<OptionsControl> keyed;
+  for (const ControlRow& control : kControls) {
+    if (control.kind == Kind::Label || control.kind == Kind::Check || control.kind == Kind::MethodCheck ||
+        control.kind == Kind::Toggle || (control.kind == Kind::Button && control.id != kOptCancel)) {
+      keyed.push_back(control.id);
+    }
+  }
+  std::vector<std::wstring> captions;
+  for (OptionsControl c : keyed) captions.push_back(TextOf(c));
+  const std::vector<std::wstring> with_keys = WithAccessKeys(captions);
+  for (std::size_t i = 0; i < keyed.size(); ++i) ::SetWindowTextW(controls_[keyed[i]], with_keys[i].c_str());
+}
+
 void OptionsForm::Fill() {
   const OptionsValues& v = values_;
   ::SetWindowTextW(controls_[kOptWaitEdit], v.wait_time.c_str());
@@ -308,7 +327,7 @@ OptionsMeasures OptionsForm::Measure() const {
   HFONT font = static_cast<HFONT>(font_.get());
   OptionsMeasures m;
   m.dpi = dpi_;
-  m.text_height = MeasureText(window_.get(), font, L"Ag").cy;
+  m.text_height = LineHeight(window_.get(), font);
   m.check_box_extra = Scaled(20);
   m.glyph = ArtworkSize(dpi_);
   for (const ControlRow& control : kControls) {
@@ -316,16 +335,15 @@ OptionsMeasures OptionsForm::Measure() const {
     m.text[control.id] = MeasureText(controls_[control.id], font, TextOf(control.id)).cx;
   }
   // The dialog's width from the document, limited as designed; the frame is not client area.
-  const DWORD style = static_cast<DWORD>(::GetWindowLongPtrW(window_.get(), GWL_STYLE));
-  const DWORD ex_style = static_cast<DWORD>(::GetWindowLongPtrW(window_.get(), GWL_EXSTYLE));
-  RECT frame{0, 0, 0, 0};
-  ::AdjustWindowRectEx(&frame, style, FALSE, ex_style);
-  const int frame_width = frame.right - frame.left;
+  const int frame_width = FramedSize(window_.get(), 0, 0, dpi_).width;
   const int document_width = std::clamp(
       ParseLangInteger(s_.language.GetLangText(LangSection::Options, {"Width"}, "590")).value_or(kDesignedOptionsWidth), 100,
       1000);
   m.client_width = Scaled(document_width) - frame_width;
-  m.max_client_width = s_.desktop.WorkArea().width() - frame_width;
+  // At most the work area of the monitor it opens on.
+  const std::vector<MonitorArea> monitors = DisplayMonitors();
+  const Rect over = WindowRect(owner_ ? owner_ : window_.get());
+  m.max_client_width = monitors[MonitorOf(over, monitors)].work.width() - frame_width;
   m.wrapped_height = [this, font](OptionsControl c, int width) {
     HDC dc = ::GetDC(controls_[c]);
     HGDIOBJ old = ::SelectObject(dc, font);
@@ -339,9 +357,9 @@ OptionsMeasures OptionsForm::Measure() const {
   return m;
 }
 
-void OptionsForm::LayOut(const POINT* at) {
+Size OptionsForm::Arrange() {
   HWND window = window_.get();
-  win32::UniqueGdiObject font(CreateTahoma(Scaled(kFontPixels)));
+  win32::UniqueGdiObject font(CreateDialogFont(kFontPixels, dpi_));
   for (HWND c : controls_) ::SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
   font_ = std::move(font);
   // The type buttons' glyphs: the list's images of the two types, beside the captions.
@@ -356,29 +374,31 @@ void OptionsForm::LayOut(const POINT* at) {
   }
 
   const OptionsLayout layout = LayOutOptions(Measure());
+  const int line = LineHeight(window, static_cast<HFONT>(font_.get()));
   for (int c = 0; c < kOptControlCount; ++c) {
     const Rect& r = layout.controls[c];
-    // A drop-down list's height includes its list.
-    const int height = c == kOptLanguageList ? r.height() + Scaled(200) : r.height();
+    // A drop-down list's height includes its list: a dozen lines at least.
+    const int height = c == kOptLanguageList ? r.height() + std::max(Scaled(200), 12 * (line + 2)) : r.height();
     ::MoveWindow(controls_[c], r.left, r.top, r.width(), height, FALSE);
   }
-  RECT frame{0, 0, layout.client_width, layout.client_height};
-  ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_EXSTYLE)));
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  POINT place{};
+  return FramedSize(window, layout.client_width, layout.client_height, dpi_);
+}
+
+void OptionsForm::LayOut(const POINT* at) {
+  HWND window = window_.get();
   if (at) {
-    place = *at;
+    const Size size = Arrange();
+    ::SetWindowPos(window, nullptr, at->x, at->y, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
   } else {
-    // Centred on the main window, inside the work area.
-    RECT o{};
-    const Rect area = s_.desktop.WorkArea();
-    if (!owner_ || !::GetWindowRect(owner_, &o)) o = {area.left, area.top, area.right, area.bottom};
-    const Point p = CentreOn({o.left, o.top, o.right, o.bottom}, width, height, area);
-    place = {p.x, p.y};
+    // Centred on the main window, inside its monitor's work area, at that monitor's scaling.
+    PlaceOver(
+        window, owner_,
+        [&](int dpi) {
+          dpi_ = dpi;
+          return Arrange();
+        },
+        owner_dpi_);
   }
-  ::SetWindowPos(window, nullptr, place.x, place.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   ::InvalidateRect(window, nullptr, TRUE);
 }
 
@@ -476,7 +496,10 @@ void OptionsForm::OnOk() {
 void OptionsForm::PickFont() {
   const ListFontChoice& f = values_.font;
   LOGFONTW font{};
-  font.lfHeight = -::MulDiv(f.size, dpi_, 72);
+  // The font dialog converts heights and points at the system's DPI, whatever the monitor's.
+  const int system_dpi = WindowDpi(nullptr);
+  font.lfHeight = -::MulDiv(f.size, system_dpi, 72);
+  const LONG offered_height = font.lfHeight;
   font.lfWeight = f.bold ? FW_BOLD : FW_NORMAL;
   font.lfItalic = f.italic;
   font.lfUnderline = f.underline;
@@ -493,7 +516,8 @@ void OptionsForm::PickFont() {
   if (!::ChooseFontW(&dialog)) return;
   ListFontChoice chosen;
   chosen.name = s_.locale.ToCodePage(font.lfFaceName);
-  chosen.size = (dialog.iPointSize + 5) / 10;
+  // OK without a change keeps the size: no rounding through pixels can move it.
+  chosen.size = font.lfHeight == offered_height ? f.size : (dialog.iPointSize + 5) / 10;
   chosen.bold = font.lfWeight >= FW_BOLD;
   chosen.italic = font.lfItalic != 0;
   chosen.underline = font.lfUnderline != 0;
@@ -509,7 +533,8 @@ void OptionsForm::Browse(OptionsControl edit) {
   const std::wstring title = s_.language.GetLangText(LangSection::Options, {"Dialogs", "LoadExe", "Title"}, "Open");
   const std::wstring filter = OpenDialogFilter(s_.language.GetLangText(
       LangSection::Options, {"Dialogs", "LoadExe", "Filter"}, "Exe files (*.exe)|*.exe|All files (*.*)|*.*"));
-  std::wstring file(MAX_PATH * 4, L'\0');
+  // Room for the longest path Windows has: a long-path-aware program can be handed one.
+  std::wstring file(32768, L'\0');
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof(dialog);
   dialog.hwndOwner = window_.get();
@@ -529,18 +554,7 @@ void OptionsForm::Browse(OptionsControl edit) {
   ::SendMessageW(field, EM_SETSEL, file.size(), file.size());
 }
 
-void OptionsForm::OnDrop(HWND edit, HDROP drop) {
-  std::vector<std::wstring> items;
-  const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-  for (UINT i = 0; i < count; ++i) {
-    const UINT length = ::DragQueryFileW(drop, i, nullptr, 0);
-    std::wstring item(length + 1, L'\0');
-    ::DragQueryFileW(drop, i, item.data(), length + 1);
-    item.resize(length);
-    items.push_back(std::move(item));
-  }
-  ::DragFinish(drop);
-  // The application comes to the front, with both windows painted.
+void OptionsForm::OnDrop(HWND edit, const std::vector<std::wstring>& items) {  // The application comes to the front, with both windows painted.
   ::SetForegroundWindow(window_.get());
   if (owner_) ::RedrawWindow(owner_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   ::RedrawWindow(window_.get(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -559,19 +573,18 @@ void OptionsForm::OnDrop(HWND edit, HDROP drop) {
 
 LRESULT OptionsForm::HandleExeEdit(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_DROPFILES) {
-    OnDrop(w, reinterpret_cast<HDROP>(wp));
+    OnDrop(w, TakeDroppedFiles(reinterpret_cast<HDROP>(wp)));
     return 0;
   }
   return ::DefSubclassProc(w, msg, wp, lp);
 }
 
 LRESULT OptionsForm::HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (const auto answer = dialog_keys_.Handle(w, msg, wp, lp)) return *answer;
   switch (msg) {
     case WM_COMMAND:
       OnCommand(LOWORD(wp), HIWORD(wp));
       return 0;
-    case DM_GETDEFID:
-      return MAKELRESULT(IDOK, DC_HASDEFID);
     case WM_CLOSE:
       done_ = true;
       return 0;
@@ -620,7 +633,7 @@ void RunOptionsDialog(MainForm& form) {
   std::optional<OptionsValues> chosen;
   {
     OptionsForm dialog({form.instance(), data.language(), os.files, os.environment, os.desktop, os.windows,
-                        form.boxes(), form.internet(), form.faults(), data.locale(),
+                        form.boxes(), form.internet(), form.faults(), data.locale(), form.message_filter(),
                         JoinPath(data.data_folder(), kLogsFolder)},
                        languages, values);
     chosen = dialog.ShowModal(form.window(), form.dpi());

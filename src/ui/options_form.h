@@ -16,8 +16,10 @@
 #include "platform/file_system.h"
 #include "platform/internet.h"
 #include "platform/locale.h"
+#include "platform/message_filter.h"
 #include "platform/top_level_windows.h"
 #include "platform/win32/unique_handle.h"
+#include "ui/dialog_keys.h"
 #include "ui/main_list_view.h"
 #include "ui/message_box_centring.h"
 #include "ui/model/options_layout.h"
@@ -44,6 +46,7 @@ class OptionsForm {
     Internet& internet;
     FaultReport& faults;
     const Locale& locale;  // the list font's name is kept in the system code page
+    WindowMessageFilter& message_filter;  // lets drops through while the program is elevated
     std::wstring logs_folder;  // the Start logs' folder, which the Logs button opens
   };
 
@@ -66,10 +69,15 @@ class OptionsForm {
   LRESULT HandleExeEdit(HWND w, UINT msg, WPARAM wp, LPARAM lp);
   bool CreateControls(HWND window);
   void Translate();
+  // Alt and a letter reach each label's field, each check box and button (OK and Cancel have
+  // Enter and Esc).
+  void GiveAccessKeys();
   void Fill();
   // Fonts, glyphs and the layout for dpi_; `at` keeps the window's top left there instead of
-  // centring it on its owner.
+  // centring it on its owner (on the owner's monitor, at that monitor's scaling).
   void LayOut(const POINT* at);
+  // Fonts, glyphs and the controls for dpi_; the window's size for them.
+  Size Arrange();
   OptionsMeasures Measure() const;
   void OnCommand(int id, int code);
   void OnOk();
@@ -78,7 +86,7 @@ class OptionsForm {
   void PickFont();
   void Browse(OptionsControl edit);
   void OpenLogs();
-  void OnDrop(HWND edit, HDROP drop);
+  void OnDrop(HWND edit, const std::vector<std::wstring>& items);
   void Warn(const MessageBoxRequest& box);
   void FocusField(HWND field);
   bool TranslateKeys(MSG& msg);
@@ -92,9 +100,11 @@ class OptionsForm {
   OptionsValues values_;
   ExeBrowseState browse_;
   HWND owner_ = nullptr;
+  int owner_dpi_ = 0;  // the scaling the owner is laid out for
   int dpi_ = 96;
   bool done_ = false;
   bool accepted_ = false;
+  DialogKeys dialog_keys_;
   std::array<HWND, kOptControlCount> controls_{};
   HWND tooltips_ = nullptr;
   std::wstring hint_;  // the text of the tooltip being shown

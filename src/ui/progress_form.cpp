@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 
 #include "lang/language.h"
@@ -48,9 +49,8 @@ void ProgressForm::Create() {
                                 .style = style, .width = kClientWidth, .height = kClientHeight});
   if (!window) return;
   dpi_ = WindowDpi(window);
-  RECT r{0, 0, S(kClientWidth), S(kClientHeight)};
-  ::AdjustWindowRectEx(&r, style, FALSE, WS_EX_DLGMODALFRAME);
-  ::SetWindowPos(window, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const Size size = FramedSize(window, S(kClientWidth), S(kClientHeight), dpi_);
+  ::SetWindowPos(window, nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   label_ = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP, S(kLabelLeft),
                              S(8), 10, 16, window, nullptr, instance_, nullptr);
   bar_ = ::CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, S(kLabelLeft), S(kBarTop),
@@ -65,8 +65,8 @@ void ProgressForm::Create() {
 int ProgressForm::S(int design) const { return ScaleForDpi(design, dpi_); }
 
 void ProgressForm::ApplyFonts() {
-  win32::UniqueGdiObject dialog_font(CreateTahoma(S(11)));
-  win32::UniqueGdiObject message_font(CreateTahoma(S(13)));
+  win32::UniqueGdiObject dialog_font(CreateDialogFont(11, dpi_));
+  win32::UniqueGdiObject message_font(CreateDialogFont(13, dpi_));
   ::SendMessageW(label_, WM_SETFONT, reinterpret_cast<WPARAM>(message_font.get()), FALSE);
   ::SendMessageW(button_, WM_SETFONT, reinterpret_cast<WPARAM>(dialog_font.get()), FALSE);
   dialog_font_ = std::move(dialog_font);
@@ -89,26 +89,33 @@ void ProgressForm::Show() {
 
 void ProgressForm::Arrange() {
   HWND window = window_.get();
-  // The message sized to its text, with equal margins on both sides.
+  // The message sized to its text, with equal margins on both sides; the bar below it and the
+  // button below the bar, as high as their fonts need (the designed places at least).
   const SIZE label = MeasureText(label_, static_cast<HFONT>(message_font_.get()), TextOf(label_));
-  const int label_width = label.cx;
   ::MoveWindow(label_, S(kLabelLeft), S(8), label.cx, label.cy, FALSE);
-  RECT frame{}, client{};
-  ::GetWindowRect(window, &frame);
-  ::GetClientRect(window, &client);
+  HFONT font = static_cast<HFONT>(dialog_font_.get());
+  const int bar_top = std::max(S(kBarTop), S(8) + static_cast<int>(label.cy) + S(8));
+  const int button_top = bar_top + S(kBarHeight) + S(kButtonTop - kBarTop - kBarHeight);
+  const int button_height = std::max(S(kButtonHeight), LineHeight(button_, font) + S(8));
+  const int client_height = button_top + button_height + S(kClientHeight - kButtonTop - kButtonHeight);
+  const Size frame = FramedSize(window, 0, 0, dpi_);
+  RECT frame_rect{};
+  ::GetWindowRect(window, &frame_rect);
   POINT origin{0, 0};
   ::ClientToScreen(window, &origin);
-  const int border_left = origin.x - frame.left;
-  const int width = ProgressWindowWidth(border_left, 0, S(kLabelLeft), label_width);
-  const int height = frame.bottom - frame.top;
-  const int client_width = width - (frame.right - frame.left - client.right);
-  ::MoveWindow(bar_, S(kLabelLeft), S(kBarTop), client_width - 2 * S(kLabelLeft), S(kBarHeight), FALSE);
+  const int border_left = origin.x - frame_rect.left;
+  const int caption = MeasureText(button_, font, TextOf(button_)).cx;
+  // Never narrower than the button with room around its caption.
+  const int width = std::max(ProgressWindowWidth(border_left, 0, S(kLabelLeft), label.cx),
+                             frame.width + caption + S(16) + 2 * S(kLabelLeft));
+  const int height = client_height + frame.height;
+  const int client_width = width - frame.width;
+  ::MoveWindow(bar_, S(kLabelLeft), bar_top, client_width - 2 * S(kLabelLeft), S(kBarHeight), FALSE);
   // The button grows by its caption's growth over the designed "Cancel", staying centred.
-  HFONT font = static_cast<HFONT>(dialog_font_.get());
-  const ButtonBox box = WidenButton({(client_width - S(kButtonWidth)) / 2, S(kButtonWidth)},
-                                    MeasureText(button_, font, kDesignedCaption).cx,
-                                    MeasureText(button_, font, TextOf(button_)).cx);
-  ::MoveWindow(button_, box.left, S(kButtonTop), box.width, S(kButtonHeight), FALSE);
+  ButtonBox box = WidenButton({(client_width - S(kButtonWidth)) / 2, S(kButtonWidth)},
+                              MeasureText(button_, font, kDesignedCaption).cx, caption);
+  if (box.width < caption + S(16)) box = {(client_width - caption - S(16)) / 2, caption + S(16)};
+  ::MoveWindow(button_, box.left, button_top, box.width, button_height, FALSE);
   // Centred on the work area (the main window is usually hidden during these waits).
   const Rect area = desktop_.WorkArea();
   ::SetWindowPos(window, HWND_TOP, area.left + (area.width() - width) / 2,
@@ -122,7 +129,7 @@ void ProgressForm::HandlePendingMessages() {
       ::PostQuitMessage(static_cast<int>(msg.wParam));
       return;
     }
-    if (window_ && ::IsDialogMessageW(window_.get(), &msg)) continue;
+    if (window_ && dialog_keys_.Translate(window_.get(), msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
@@ -139,6 +146,7 @@ void ProgressForm::Destroy() {
 }
 
 LRESULT ProgressForm::HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (const auto answer = dialog_keys_.Handle(w, msg, wp, lp)) return *answer;
   switch (msg) {
     case WM_COMMAND:
       // The button, Enter (IDOK) and Esc (IDCANCEL) all act as the button.
@@ -164,10 +172,8 @@ LRESULT ProgressForm::HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DPICHANGED: {
       // Another monitor's scaling: the client height, fonts and layout follow.
       dpi_ = HIWORD(wp);
-      const DWORD style = static_cast<DWORD>(::GetWindowLongPtrW(w, GWL_STYLE));
-      RECT r{0, 0, S(kClientWidth), S(kClientHeight)};
-      ::AdjustWindowRectEx(&r, style, FALSE, WS_EX_DLGMODALFRAME);
-      ::SetWindowPos(w, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      const Size size = FramedSize(w, S(kClientWidth), S(kClientHeight), dpi_);
+      ::SetWindowPos(w, nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       ApplyFonts();
       Arrange();
       ::InvalidateRect(w, nullptr, TRUE);

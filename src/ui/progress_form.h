@@ -7,6 +7,7 @@
 #include "platform/desktop.h"
 #include "platform/progress.h"
 #include "platform/win32/unique_handle.h"
+#include "ui/dialog_keys.h"
 #include "ui/window_binding.h"
 
 namespace kelvane {
@@ -53,6 +54,7 @@ class ProgressForm : public ProgressDialog {
   HWND button_ = nullptr;
   win32::UniqueGdiObject dialog_font_;
   win32::UniqueGdiObject message_font_;
+  DialogKeys dialog_keys_;
   BoundWindow<ProgressForm, &ProgressForm::HandleMessage> window_;
 };
 

@@ -1,7 +1,10 @@
 #include "ui/speed_button.h"
 
+#include <oleacc.h>
+
 #include <string>
 
+#include "ui/model/access_keys.h"
 #include "ui/model/layout.h"
 
 namespace kelvane {
@@ -13,6 +16,53 @@ void Click(HWND w) {
 }
 
 }  // namespace
+
+SpeedButton::SpeedButton(FaultReport& faults)
+    : accessible_({
+          .role = [](long child) -> std::optional<long> {
+            if (child != CHILDID_SELF) return std::nullopt;
+            return ROLE_SYSTEM_PUSHBUTTON;
+          },
+          .name = [this](long child) -> std::optional<std::wstring> {
+            if (child != CHILDID_SELF) return std::nullopt;
+            wchar_t text[128] = {};
+            ::GetWindowTextW(window_.get(), text, 128);
+            return WithoutAccessKey(text);
+          },
+          .description = [this](long child) -> std::optional<std::wstring> {
+            if (child != CHILDID_SELF) return std::nullopt;
+            return description_;
+          },
+          .default_action = [this](long child) -> std::optional<std::wstring> {
+            if (child != CHILDID_SELF) return std::nullopt;
+            return press_;
+          },
+          .keyboard_shortcut = [this](long child) -> std::optional<std::wstring> {
+            if (child != CHILDID_SELF || shortcut_.empty()) return std::nullopt;
+            return shortcut_;
+          },
+          // Never focusable: the keys act on the list.
+          .state = [this](long child) -> std::optional<long> {
+            if (child != CHILDID_SELF) return std::nullopt;
+            HWND w = window_.get();
+            return (down_ ? STATE_SYSTEM_PRESSED : 0) | (hot_ ? STATE_SYSTEM_HOTTRACKED : 0) |
+                   (::IsWindowEnabled(w) ? 0 : STATE_SYSTEM_UNAVAILABLE) |
+                   (::IsWindowVisible(w) ? 0 : STATE_SYSTEM_INVISIBLE);
+          },
+          // Posted: the client's call returns before the action (a dialog, say) runs.
+          .do_default_action = [this](long child) {
+            if (child != CHILDID_SELF || !::IsWindowEnabled(window_.get())) return false;
+            ::PostMessageW(window_.get(), BM_CLICK, 0, 0);
+            return true;
+          },
+      }),
+      window_(*this, faults) {}
+
+void SpeedButton::SetAccessibleTexts(std::wstring press, std::wstring description, std::wstring shortcut) {
+  press_ = std::move(press);
+  description_ = std::move(description);
+  shortcut_ = std::move(shortcut);
+}
 
 bool SpeedButton::Register(HINSTANCE instance) {
   return BoundWindow<SpeedButton, &SpeedButton::HandleMessage>::Register(
@@ -66,6 +116,7 @@ void SpeedButton::Paint(HWND w) {
 }
 
 LRESULT SpeedButton::HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (const auto answer = accessible_.Handle(w, msg, wp, lp)) return *answer;
   switch (msg) {
     case WM_PAINT:
       Paint(w);

@@ -1,10 +1,15 @@
 #pragma once
 // A flat button that never takes the keyboard focus: a glyph and a caption, a frame while the
 // mouse is over it, and a pressed look while its action runs (BM_SETSTATE). A click sends
-// WM_COMMAND (id, BN_CLICKED) to the parent; BM_CLICK does the same.
+// WM_COMMAND (id, BN_CLICKED) to the parent; BM_CLICK does the same. A screen reader finds a
+// push button with its caption, a default action that presses it and a description naming
+// the key that does the same.
 #include <windows.h>
 
+#include <string>
+
 #include "platform/win32/unique_handle.h"
+#include "ui/accessible.h"
 #include "ui/window_binding.h"
 
 namespace kelvane {
@@ -15,7 +20,7 @@ inline constexpr UINT kSpeedButtonSetMargin = WM_USER + 1;
 
 class SpeedButton {
  public:
-  explicit SpeedButton(FaultReport& faults) : window_(*this, faults) {}
+  explicit SpeedButton(FaultReport& faults);
   SpeedButton(const SpeedButton&) = delete;
   SpeedButton& operator=(const SpeedButton&) = delete;
 
@@ -29,6 +34,9 @@ class SpeedButton {
   // Pixels between the glyph and the caption, and after the caption, at `dpi`.
   static int CaptionGap(int dpi);
   static int RightPad(int dpi);
+  // What a screen reader is told: the default action's name ("Press"), the description and the
+  // keyboard shortcut (empty: none).
+  void SetAccessibleTexts(std::wstring press, std::wstring description, std::wstring shortcut);
 
  private:
   LRESULT HandleMessage(HWND w, UINT msg, WPARAM wp, LPARAM lp);
@@ -43,6 +51,10 @@ class SpeedButton {
   bool hot_ = false;
   bool tracking_press_ = false;
   bool down_ = false;  // the action runs
+  std::wstring press_ = L"Press";
+  std::wstring description_;
+  std::wstring shortcut_;
+  AccessibleWindow accessible_;
   BoundWindow<SpeedButton, &SpeedButton::HandleMessage> window_;
 };
 

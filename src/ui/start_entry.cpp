@@ -21,9 +21,7 @@ class MainStartWindow : public StartWindowPort {
     ::ShowWindow(Application(), SW_HIDE);
   }
   void ShowMainWindow() override {
-    ::ShowWindow(Application(), SW_SHOWNA);
-    ::ShowWindow(form_.window(), SW_SHOW);
-    ::SetForegroundWindow(form_.window());
+    form_.BringToFront();
     // The clean-up may have recomputed the presence marks (a drive came or went meanwhile).
     form_.ShowPresenceImages();
   }
@@ -75,7 +73,7 @@ class StartOfMainForm {
                        reinterpret_cast<WindowHandle>(form_.window())};
   StartData data_{data().entries(),      data().index(),
                   data().settings(),     data().language(),
-                  data().system_drive(), data().last_system_error(),
+                  data().system_disks(), data().last_system_error(),
                   data().device_change_noted(), data().data_folder(),
                   data().data_folder()};
 };

@@ -22,9 +22,12 @@
 #include "platform/win32/locale_win32.h"
 #include "platform/win32/memory_status_win32.h"
 #include "platform/win32/message_box_win32.h"
+#include "platform/win32/message_filter_win32.h"
 #include "platform/win32/partition_mounts_win32.h"
 #include "platform/win32/processes_win32.h"
+#include "platform/win32/program_output_win32.h"
 #include "platform/win32/qemu_host_win32.h"
+#include "platform/win32/registry_win32.h"
 #include "platform/win32/resources_win32.h"
 #include "platform/win32/top_level_windows_win32.h"
 #include "ui/message_box_centring.h"
@@ -47,8 +50,10 @@ struct Win32Services {
   win32::Win32Fonts fonts;
   win32::Win32Collation collation;  // the list's sort
   win32::Win32Internet internet;    // the help page's addresses
+  win32::Win32MessageFilter message_filter;  // lets drops through while the program is elevated
   win32::Win32ProgramResources resources;
   win32::Win32DiskService disks;
+  win32::Win32MachineRegistry registry;  // where Windows says it runs from
   win32::Win32FileVersions file_versions;
   win32::Win32Clock clock;
   win32::Win32Processes processes;
@@ -58,7 +63,8 @@ struct Win32Services {
   win32::Win32MemoryStatus memory;  // the editor's memory limit
   // The VirtualBox road's identifiers (descriptors, registrations).
   win32::Win32GuidGenerator guids;
-  win32::Win32QemuHost qemu_host{file_versions};
+  win32::Win32ProgramOutputs program_outputs;  // QEMU asked its version
+  win32::Win32QemuHost qemu_host{file_versions, program_outputs};
   win32::Win32PartitionMounts partition_mounts;
 
   StartupServices startup{environment, files, desktop, mapping, administrator, windows, boxes, file_versions};

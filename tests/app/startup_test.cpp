@@ -253,10 +253,11 @@ TEST(Startup, CreationStateAndLocations) {
   m.desktop.work_area = {0, 0, 1024, 768};
   m.environment.values[L"VBOX_MSI_INSTALL_PATH"] = L"C:\\VB\\";
   m.files.AddFile(L"C:\\VB\\VirtualBox.exe", {});
-  FixFileLocations(m.services, L"D:\\k\\vmboot.exe", m.state);
+  m.desktop.program_file = L"E:\\Portable\\vmboot.exe";
+  FixFileLocations(m.services, L"vmboot", m.state);
   FixCreationState(m.services, m.state);
   EXPECT_EQ(m.state.configuration_file, L"C:\\Users\\ann\\AppData\\Roaming\\vmboot\\vmboot.cfg");
-  EXPECT_EQ(m.state.languages_folder, L"D:\\k\\Languages");
+  EXPECT_EQ(m.state.languages_folder, L"E:\\Portable\\Languages");
   EXPECT_EQ(m.state.virtualbox_path, L"C:\\VB\\VirtualBox.exe");
   EXPECT_EQ(m.state.ok_button_text, L"Aceptar");
   EXPECT_EQ(m.state.default_bounds, (WindowBounds{126, 261, 771, 246, false}));

@@ -1,6 +1,6 @@
-// The kelvane command as a user runs it: usage errors and exit codes, entries written in the
-// Windows program's format, the lists, and Starts with a stand-in QEMU (a shell script), all
-// on a fake host tree and a configuration folder of the test's own.
+// The kelvane command as a user runs it: the command lines people type and their exit codes,
+// entries written in the Windows program's format, the lists, and Starts with a stand-in QEMU
+// (a shell script), all on a fake host tree and a configuration folder of the test's own.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "cli/run_program.h"
+#include "cli/command_room.h"
 #include "fakes/fake_locale.h"
-#include "linux/fake_linux_tree.h"
+#include "kelvane_version.h"
 #include "store/entries_file.h"
 
 namespace kelvane::testing {
@@ -21,127 +21,125 @@ using ::testing::Not;
 using ::testing::StartsWith;
 namespace fs = std::filesystem;
 
-constexpr char kStick[] = "Acme Flash, 14.9 GB";
+using KelvaneCommandTest = CommandRoom;
 
-// UTF-16LE with its mark, as the data files are written.
-std::string Utf16File(const std::string& ascii_text) {
-  std::string bytes = "\xFF\xFE";
-  for (char c : ascii_text) {
-    bytes += c;
-    bytes += '\0';
-  }
-  return bytes;
-}
-
-class KelvaneCommandTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    tree.AddUsualHost();
-    // The stick's partitions are not mounted: a Start would really unmount them.
-    tree.SetMountInfo(MountLine(21, "8:2", "/", "ext4", "/dev/sda2"));
-    config = tree.root() + "/config";
-  }
-
-  ProgramRun Kelvane(std::vector<std::string> args, const std::string& input = "",
-                     std::map<std::string, std::optional<std::string>> environment = {},
-                     const std::optional<SignalWhen>& signal = std::nullopt) {
-    if (!args.empty() && UsesDrives(args[0])) {
-      const auto paths = tree.paths();
-      args.insert(args.begin() + 1, {"--sysfs-root", paths.sysfs_root, "--dev-root", paths.dev_root,
-                                     "--mountinfo", paths.mountinfo});
-    }
-    if (!args.empty() && args[0] == "start") args.insert(args.begin() + 1, {"--firmware-dir", Firmware()});
-    environment.emplace("XDG_CONFIG_HOME", config);
-    environment.emplace("XDG_STATE_HOME", State());
-    environment.emplace("XDG_RUNTIME_DIR", tree.root() + "/run");
-    environment.emplace("PULSE_SERVER", std::nullopt);
-    return RunProgram(KELVANE_BINARY, args, environment, input, std::chrono::seconds(60), signal);
-  }
-
-  static bool UsesDrives(const std::string& command) {
-    return command == "list" || command == "drives" || command == "add-qemu" || command == "start";
-  }
-
-  // Where the command keeps its Start logs and journals.
-  std::string State() const { return tree.root() + "/state"; }
-
-  // The distribution's UEFI firmware folder of the tree (empty unless a test fills it).
-  std::string Firmware() const { return tree.root() + "/ovmf"; }
-
-  std::string EntriesBytes() const { return ReadWholeFile(config + "/kelvane/kelvane.vml"); }
-
-  // A stand-in QEMU: waits until a journal in FAKE_QEMU_JOURNALS names it, writes its arguments, one a line, and FAKE_QEMU_SAYS to its standard error,
-  // waits FAKE_QEMU_SLEEP seconds, makes the file FAKE_QEMU_DONE and exits with FAKE_QEMU_EXIT.
-  std::string StandInQemu() {
-    const std::string path = tree.root() + "/bin/qemu-stand-in";
-    WriteWholeFile(path, "#!/bin/sh\n[ -n \"$FAKE_QEMU_JOURNALS\" ] && until grep -qa 'H.y.p.e.r.v.i.s.o.r' "
-                         "\"$FAKE_QEMU_JOURNALS\"/*.journal 2>/dev/null; do sleep 0.05; done\nfor a in \"$@\"; do echo \"$a\"; done > \"$FAKE_QEMU_LOG\"\n"
-                         "[ -n \"$FAKE_QEMU_SAYS\" ] && echo \"$FAKE_QEMU_SAYS\" >&2\n"
-                         "sleep ${FAKE_QEMU_SLEEP:-0}\n[ -n \"$FAKE_QEMU_DONE\" ] && : > \"$FAKE_QEMU_DONE\"\n"
-                         "exit ${FAKE_QEMU_EXIT:-0}\n");
-    fs::permissions(path, fs::perms::owner_all);
-    WriteWholeFile(config + "/kelvane/kelvane.cfg", Utf16File("QemuPath=" + path + "\r\nWaitTimeToFlush=0"));
-    return path;
-  }
-
-  FakeLinuxTree tree;
-  std::string config;
-};
-
-TEST_F(KelvaneCommandTest, BadUsageEndsWithTwoAndSaysWhy) {
+// What people type, right and wrong: the exit code and how the answer begins (on stdout for a
+// listing, else on stderr). Usage errors end with the help to read.
+TEST_F(KelvaneCommandTest, CommandLinesAndTheirExitCodes) {
+  ASSERT_EQ(Kelvane({"add-qemu", "Stick", "--drive", kStick}).exit_code, 0);
+  ASSERT_EQ(Kelvane({"add-qemu", "--drive", kStick, "--", "-x"}).exit_code, 0) << "\"--\" ends the options";
   struct Case {
     std::vector<std::string> args;
-    const char* says;
+    int exit_code;
+    std::string begins;  // stdout when it is not empty, else stderr
+    const char* help = nullptr;  // the help a usage error points to
   };
   const Case cases[] = {
-      {{}, "no command given"},
-      {{"frobnicate"}, "unknown command \"frobnicate\""},
-      {{"list", "extra"}, "list takes no operand"},
-      {{"start"}, "start takes one operand"},
-      {{"remove", "a", "b"}, "remove takes one operand"},
-      {{"add-qemu", "Stick"}, "add-qemu needs --drive"},
-      {{"add-qemu", "Stick", "--drive"}, "option \"--drive\" needs a value"},
-      {{"add-qemu", "Stick", "--drive", kStick, "--audio", "kazoo"}, "unknown sound card \"kazoo\""},
-      {{"add-qemu", "Two\nLines", "--drive", kStick}, "NAME may not hold line breaks"},
-      {{"add-qemu", "Stick", "--drive", kStick, "--params", "-boot c\r\n[Evil]"}, "--params may not hold"},
-      {{"list", "--yes"}, "list takes no option \"--yes\""},
-      {{"start", "Stick", "--memory=5"}, "start takes no option \"--memory\""},
-      {{"remove", "Stick", "--yes=1"}, "option \"--yes\" takes no value"},
-      {{"list", "--language", "/nonexistent/Deutsch.lng"}, "no language document"},
-      {{"start", "Nobody"}, "there is no entry \"Nobody\""},
-      {{"remove", "3"}, "there is no entry \"3\""},
+      {{"--version"}, 0, std::string("kelvane ") + KELVANE_VERSION_TEXT + "\n"},
+      {{"list", "--names"}, 0, "Stick\n-x\n"},
+      {{"--names", "list"}, 0, "Stick\n-x\n"},
+      {{}, 2, "kelvane: no command given\n", "kelvane --help"},
+      {{"frobnicate"}, 2, "kelvane: there is no command \"frobnicate\"\n", "kelvane --help"},
+      {{"list", "--bogus"}, 2, "kelvane: there is no option \"--bogus\"\n", "kelvane list --help"},
+      {{"list", "extra"}, 2, "kelvane: list takes no NAME, but was given \"extra\"\n", "kelvane list --help"},
+      {{"start"}, 2, "kelvane: start needs the NAME or number of an entry", "kelvane start --help"},
+      {{"remove", "a", "b"}, 2, "kelvane: remove takes one NAME or number, but was given \"a\", \"b\" (put a name",
+       "kelvane remove --help"},
+      {{"add-qemu", "New"}, 2, "kelvane: add-qemu needs --drive \"MODEL, SIZE\"", "kelvane add-qemu --help"},
+      {{"add-qemu", "New", "--drive"}, 2, "kelvane: option \"--drive\" needs a value: --drive NAME",
+       "kelvane add-qemu --help"},
+      {{"list", "--memory", "5"}, 2, "kelvane: list takes no option \"--memory\" (add-qemu does)",
+       "kelvane list --help"},
+      {{"remove", "Stick", "--yes=1"}, 2, "kelvane: option \"--yes\" takes no value", "kelvane remove --help"},
+      {{"start", "Stick", "--force"}, 2, "kelvane: --force only goes with --yes", "kelvane start --help"},
+      {{"add-qemu", "New", "--drive", kStick, "--memory", "2G"}, 2,
+       "kelvane: --memory takes a number of MB from 1 to 65535, not \"2G\"", "kelvane add-qemu --help"},
+      {{"add-qemu", "New", "--drive", kStick, "--memory", "0"}, 2, "kelvane: --memory takes"},
+      {{"add-qemu", "New", "--drive", kStick, "--memory=65536"}, 2, "kelvane: --memory takes"},
+      {{"add-qemu", "New", "--drive", kStick, "--audio", "kazoo"}, 2,
+       "kelvane: --audio takes none, sb16, pcspk, hda, gus, es1370, cs4231a, adlib or ac97, not \"kazoo\""},
+      {{"add-qemu", "Two\nLines", "--drive", kStick}, 2, "kelvane: NAME may not hold line breaks"},
+      {{"add-qemu", "New", "--drive", kStick, "--params", "-boot c\r\n[Evil]"}, 2, "kelvane: --params may not hold"},
+      {{"add-qemu", "2", "--drive", kStick}, 2, "kelvane: a NAME of digits only would hide entry number 2"},
+      {{"add-qemu", "New", "--drive", "/dev/sdb"}, 2,
+       "kelvane: --drive takes a drive's name \"MODEL, SIZE\" as \"kelvane drives\" shows it, not \"/dev/sdb\" "
+       "(/dev/sdb is \"Acme Flash, 14.9 GB\")\n"},
+      {{"add-qemu", "New", "--drive", "Acme Flash, 14.9GB"}, 2,
+       "kelvane: --drive takes a drive's name \"MODEL, SIZE\" as \"kelvane drives\" shows it, not \"Acme Flash, "
+       "14.9GB\" (the closest attached drive is \"Acme Flash, 14.9 GB\")\n"},
+      {{"list", "--language", "/nonexistent/Deutsch.lng"}, 2, "kelvane: no language document"},
+      {{"start", "Nobody"}, 2, "kelvane: there is no entry \"Nobody\" (see \"kelvane list\")\n"},
+      {{"--yes", "start", "Stik"}, 2, "kelvane: there is no entry \"Stik\"; the closest is \"Stick\"\n"},
+      {{"remove", "3"}, 2, "kelvane: there is no entry \"3\""},
+      {{"remove", "stick ", "--yes"}, 0, "Warning: Are you sure you want to delete this entry...? (\"Stick\") [y/N] y"},
+      {{"remove", "--yes", "--", "-x"}, 0, "Warning: Are you sure you want to delete this entry...? (\"-x\")"},
+      {{"list"}, 0, "  #  Name  VM name  Drive\n"},
   };
   for (const Case& c : cases) {
     const ProgramRun run = Kelvane(c.args);
-    EXPECT_EQ(run.exit_code, 2) << c.says;
-    EXPECT_THAT(run.err, HasSubstr(c.says));
-    EXPECT_EQ(run.out, "") << c.says;
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    EXPECT_THAT(run.out.empty() ? run.err : run.out, StartsWith(c.begins));
+    if (c.help) {
+      EXPECT_THAT(run.err, HasSubstr(std::string("\nSee \"") + c.help + "\" for what it takes.\n"));
+    }
   }
-  EXPECT_FALSE(fs::exists(config + "/kelvane/kelvane.vml")) << "nothing was written";
+  EXPECT_EQ(Kelvane({"list"}).err,
+            "kelvane: no entries yet; add one with: kelvane add-qemu NAME --drive \"MODEL, SIZE\" (\"kelvane "
+            "drives\" shows the drives' names)\n");
+}
+
+// Entries written by another program (or by hand) may differ only in case and blanks; a NAME
+// then names none of them alone.
+TEST_F(KelvaneCommandTest, ANameThatFitsSeveralEntriesNamesThem) {
+  WriteWholeFile(config + "/kelvane/kelvane.vml",
+                 Utf16File("[Stick]\r\nType=Qemu\r\nFirstDriveName=Acme Flash, 14.9 GB\r\n"
+                           "[STICK]\r\nType=Qemu\r\nFirstDriveName=Acme Flash, 14.9 GB\r\n"));
+  ProgramRun run = Kelvane({"remove", "stick"});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.err, "kelvane: \"stick\" may name \"Stick\", \"STICK\": give the name exactly as \"kelvane list\" "
+                     "shows it\n");
+  run = Kelvane({"remove", "STICK"}, "ja\n", {}, {}, KELVANE_BINARY);
+  EXPECT_EQ(run.exit_code, 3) << "an exact name wins; the German Yes is not English";
+  run = Kelvane({"remove", "STICK", "--language", "Deutsch.lng"}, "Ja\n");
+  EXPECT_EQ(run.exit_code, 2) << "a bare name is looked for beside the command, where the build has none";
+  run = Kelvane({"remove", "STICK", "--language", KELVANE_SOURCE_DIR "/Languages/Deutsch.lng"}, " ja\n");
+  EXPECT_EQ(run.exit_code, 0) << "the language's word for Yes answers Yes";
+  EXPECT_EQ(Kelvane({"list", "--names"}).out, "Stick\n");
 }
 
 TEST_F(KelvaneCommandTest, HelpForTheProgramAndEachCommand) {
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{"--help"}, {"help"}, {"list", "--help"}, {"drives", "-h"},
-                                             {"add-qemu", "--help"}, {"remove", "--help"}, {"start", "--help"}}) {
+                                             {"--help", "add-qemu"}, {"remove", "--help"}, {"start", "--help"}}) {
     const ProgramRun run = RunProgram(KELVANE_BINARY, args);
     EXPECT_EQ(run.exit_code, 0) << args[0];
     EXPECT_THAT(run.out, StartsWith("Usage: kelvane ")) << args[0];
   }
-  EXPECT_THAT(RunProgram(KELVANE_BINARY, {"start", "--help"}).out, HasSubstr("--yes"));
-  EXPECT_THAT(RunProgram(KELVANE_BINARY, {"list", "--help"}).out, HasSubstr("--sysfs-root DIR"));
+  const std::string help = RunProgram(KELVANE_BINARY, {"--help"}).out;
+  for (const char* common : {"\n  --yes ", "\n  --force ", "\n  --language FILE ", "\n  --version ", "\n  -- ",
+                             "\n  3       stopped at a question", "\n  128+N   stopped by signal N"}) {
+    EXPECT_THAT(help, HasSubstr(common));
+  }
+  const std::string add = RunProgram(KELVANE_BINARY, {"add-qemu", "--help"}).out;
+  EXPECT_THAT(add, HasSubstr("Parameters are split as on Windows"));
+  EXPECT_THAT(add, HasSubstr("--params '-name \"My VM\" -boot c'   gives QEMU -name, My VM, -boot and c\n"));
+  EXPECT_THAT(RunProgram(KELVANE_BINARY, {"remove", "--help"}).out, HasSubstr("--sysfs-root DIR"));
 }
 
 // An entry added here is read by the Windows program's loader and written back byte for byte;
 // the golden file is the one the Wine test loads with the Windows program's own file system.
 TEST_F(KelvaneCommandTest, AddedEntriesAreTheWindowsProgramsFormat) {
-  ProgramRun run = Kelvane({"add-qemu", "Büro", "--drive", kStick, "--memory", "256", "--audio", "hda",
+  ProgramRun run = Kelvane({"add-qemu", "Büro", "--drive", kStick, "--memory", "256", "--audio", "HDA",
                             "--params", "-name \"Büro stick\" -boot c"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "added \"Büro\" as number 1: drive \"Acme Flash, 14.9 GB\", 256 MB, sound hda, BIOS, "
+                     "parameters -name \"Büro stick\" -boot c\n");
   run = Kelvane({"add-qemu", "Absent", "--drive", "Gone Stick, 1.9 GB", "--uefi"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_THAT(run.err, HasSubstr("note: no attached drive is called \"Gone Stick, 1.9 GB\" now"));
+  EXPECT_EQ(run.err, "kelvane: note: no attached drive is called \"Gone Stick, 1.9 GB\" now; the closest attached "
+                     "drive is \"Acme Flash, 14.9 GB\" (see \"kelvane drives\")\n");
 
   const std::string bytes = EntriesBytes();
   EXPECT_EQ(bytes, ReadWholeFile(KELVANE_SOURCE_DIR "/tests/cli/golden/added-on-linux.vml"));
@@ -168,6 +166,16 @@ TEST_F(KelvaneCommandTest, AddedEntriesAreTheWindowsProgramsFormat) {
   EXPECT_EQ(EntriesText(entries, false, false, locale), text) << "the Windows saver writes the same";
 }
 
+// The entries file means the same on both systems, so the parameters are split as on Windows;
+// a single quote, which a shell user expects to group words, gets a note showing the split.
+TEST_F(KelvaneCommandTest, SingleQuotesInTheParametersGetANote) {
+  const ProgramRun run = Kelvane({"add-qemu", "Quoted", "--drive", kStick, "--params", "-name 'My VM' -boot c"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "kelvane: note: the parameters are split as on Windows: only double quotes group words, and "
+                     "a single quote is an ordinary character, so QEMU gets [-name] ['My] [VM'] [-boot] [c] "
+                     "(write -name \"My VM\", not -name 'My VM')\n");
+}
+
 TEST_F(KelvaneCommandTest, TheEditorsChecksWithItsMessages) {
   ASSERT_EQ(Kelvane({"add-qemu", "Stick", "--drive", kStick}).exit_code, 0);
   const std::string before = EntriesBytes();
@@ -180,12 +188,6 @@ TEST_F(KelvaneCommandTest, TheEditorsChecksWithItsMessages) {
       {{"add-qemu", "STICK", "--drive", kStick}, "Warning: An entry with this name already exists !\n"},
       {{"add-qemu", "Other", "--drive", kStick, "--params", " "}, "Warning: Please set the exe parameters !\n"},
       {{"add-qemu", "Other", "--drive", ""}, "Warning: Please choose the drive !\n"},
-      {{"add-qemu", "Other", "--drive", kStick, "--memory", "0"},
-       "Warning: Please set a memory value in the 1..65535 interval !\n"},
-      {{"add-qemu", "Other", "--drive", kStick, "--memory", "65536"},
-       "Warning: Please set a memory value in the 1..65535 interval !\n"},
-      {{"add-qemu", "Other", "--drive", kStick, "--memory", "12x"},
-       "Warning: Please set a memory value in the 1..65535 interval !\n"},
   };
   for (const Case& c : cases) {
     const ProgramRun run = Kelvane(c.args);
@@ -198,12 +200,15 @@ TEST_F(KelvaneCommandTest, TheEditorsChecksWithItsMessages) {
 TEST_F(KelvaneCommandTest, ListAndDrivesShowWhatTheWindowShows) {
   ASSERT_EQ(Kelvane({"add-qemu", "Stick", "--drive", kStick}).exit_code, 0);
   ASSERT_EQ(Kelvane({"add-qemu", "Gone", "--drive", "Gone Stick, 1.9 GB", "--params", "-boot c"}).exit_code, 0);
+  // Two columns a character on a terminal: the columns after it stay in line.
+  ASSERT_EQ(Kelvane({"add-qemu", "東京", "--drive", kStick, "--params", "-name \"日本\" -boot c"}).exit_code, 0);
   ProgramRun run = Kelvane({"list"});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out,
             "      #  Name   VM name       Drive\n"
             "QEMU  1  Stick  Kelvane Test  + Acme Flash, 14.9 GB\n"
-            "QEMU  2  Gone                 - Gone Stick, 1.9 GB\n");
+            "QEMU  2  Gone                 - Gone Stick, 1.9 GB\n"
+            "QEMU  3  東京   日本          + Acme Flash, 14.9 GB\n");
   run = Kelvane({"list", "--language", KELVANE_SOURCE_DIR "/Languages/Deutsch.lng"});
   EXPECT_THAT(run.out, StartsWith("      #  Name   VM-Name       Laufwerk\n"));
 
@@ -212,8 +217,9 @@ TEST_F(KelvaneCommandTest, ListAndDrivesShowWhatTheWindowShows) {
   run = Kelvane({"drives"});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, "Acme Flash, 14.9 GB  " + tree.DevPath("sdb") + "  [/media/ann/STICK]\n");
+  EXPECT_EQ(Kelvane({"drives", "--names"}).out, "Acme Flash, 14.9 GB\n");
   // With every drive offered the NVMe disk shows too; the disk holding "/" never does.
-  WriteWholeFile(config + "/kelvane/kelvane.cfg", Utf16File("ListOnlyUSBDrives=0"));
+  Configure("ListOnlyUSBDrives=0");
   run = Kelvane({"drives"});
   EXPECT_EQ(run.out, "Acme Flash, 14.9 GB      " + tree.DevPath("sdb") + "      [/media/ann/STICK]\n" +
                          "Samsung SSD 970, 466 GB  " + tree.DevPath("nvme0n1") + "\n");
@@ -231,13 +237,21 @@ TEST_F(KelvaneCommandTest, DrivesSaysWhyNothingIsListed) {
   EXPECT_EQ(run.err,
             "kelvane: no drive to list: only USB drives are listed (ListOnlyUSBDrives), and never the disk "
             "that holds \"/\"\n");
-  WriteWholeFile(config + "/kelvane/kelvane.cfg", Utf16File("ListOnlyUSBDrives=0"));
+  Configure("ListOnlyUSBDrives=0");
   fs::remove(tree.root() + "/sys/block/nvme0n1");
   run = Kelvane({"drives"});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.err, "kelvane: no drive to list: the disk that holds \"/\" is never listed\n");
 
   const std::vector<std::vector<std::string>> commands = {{"drives"}, {"list"}, {"start", "Stick", "--yes"}};
+  fs::remove(tree.paths().swaps);
+  for (const auto& args : commands) {
+    run = Kelvane(args);
+    EXPECT_EQ(run.exit_code, 1) << args[0];
+    EXPECT_EQ(run.err, "kelvane: cannot read the swap areas \"" + tree.paths().swaps +
+                           "\": No such file or directory (without them the disks that hold swap are not known)\n")
+        << args[0];
+  }
   fs::remove(tree.paths().mountinfo);
   for (const auto& args : commands) {
     run = Kelvane(args);
@@ -254,22 +268,22 @@ TEST_F(KelvaneCommandTest, DrivesSaysWhyNothingIsListed) {
                          "/block\": No such file or directory\n");
 }
 
-TEST_F(KelvaneCommandTest, RemoveAsksFirst) {
+TEST_F(KelvaneCommandTest, RemoveAsksFirstNamingTheEntry) {
   ASSERT_EQ(Kelvane({"add-qemu", "One", "--drive", kStick}).exit_code, 0);
   ASSERT_EQ(Kelvane({"add-qemu", "Two", "--drive", kStick}).exit_code, 0);
   const std::string before = EntriesBytes();
   ProgramRun run = Kelvane({"remove", "One"}, "n\n");
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "Warning: Are you sure you want to delete this entry...? [y/N] n\n")
+  EXPECT_EQ(run.exit_code, 3);
+  EXPECT_EQ(run.err, "Warning: Are you sure you want to delete this entry...? (\"One\") [y/N] n\n")
       << "an answer from a pipe is echoed";
   EXPECT_EQ(EntriesBytes(), before);
-  EXPECT_EQ(Kelvane({"remove", "One"}).exit_code, 1) << "no answer is No";
+  EXPECT_EQ(Kelvane({"remove", "One"}).exit_code, 3) << "no answer is No";
 
   run = Kelvane({"remove", "One"}, "y\n");
   EXPECT_EQ(run.exit_code, 0);
   run = Kelvane({"remove", "1", "--yes"});
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.err, "Warning: Are you sure you want to delete this entry...? [y/N] y\n");
+  EXPECT_EQ(run.err, "Warning: Are you sure you want to delete this entry...? (\"Two\") [y/N] y\n");
   EXPECT_EQ(Kelvane({"list"}).out, "  #  Name  VM name  Drive\n");
   EXPECT_TRUE(fs::exists(config + "/kelvane/kelvane.vml.bak")) << "BackupOldEntries is on by default";
 }
@@ -277,26 +291,27 @@ TEST_F(KelvaneCommandTest, RemoveAsksFirst) {
 TEST_F(KelvaneCommandTest, StartRunsTheQemuRoadAndItsExitCodeDecides) {
   const std::string qemu = StandInQemu();
   const std::string configuration = ReadWholeFile(config + "/kelvane/kelvane.cfg");
-  ASSERT_EQ(Kelvane({"add-qemu", "Stick", "--drive", kStick, "--audio", "none", "--params", "-boot c"}).exit_code, 0);
+  ASSERT_EQ(Kelvane({"add-qemu", "Stick", "--drive", kStick, "--audio", "none", "--params", "-boot c -name 50%"})
+                .exit_code,
+            0);
   const std::string log = tree.root() + "/qemu.log";
   const std::string line = "\"" + qemu + "\"  -drive file=" + tree.DevPath("sdb") +
-                           ",if=ide,index=0,media=disk,snapshot=off,format=raw -boot c -m 512 -accel tcg";
+                           ",if=ide,index=0,media=disk,snapshot=off,format=raw -boot c -name 50% -m 512 -accel tcg";
 
   ProgramRun run = Kelvane({"start", "Stick"}, "", {{"FAKE_QEMU_LOG", log}});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "kelvane: starting " + line + "\n");
   EXPECT_EQ(ReadWholeFile(log), "-drive\nfile=" + tree.DevPath("sdb") +
-                                    ",if=ide,index=0,media=disk,snapshot=off,format=raw\n-boot\nc\n-m\n512\n-accel\ntcg\n");
+                                    ",if=ide,index=0,media=disk,snapshot=off,format=raw\n-boot\nc\n-name\n50%\n-m\n512\n-accel\ntcg\n");
 
   run = Kelvane({"start", "1"}, "", {{"FAKE_QEMU_LOG", log}, {"FAKE_QEMU_EXIT", "3"}});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_THAT(run.err, HasSubstr("The command line, to run it by hand:\n" + line + "\nWarning: QEMU returned"))
-      << "no batch file's \"pause\" for a shell";
+      << "no batch file's \"pause\" nor doubled \"%\" for a shell";
   EXPECT_THAT(run.err, HasSubstr("Warning: QEMU returned error !\n\nTip: you should check"));
   EXPECT_EQ(ReadWholeFile(config + "/kelvane/kelvane.cfg"), configuration) << "the configuration is never written";
 }
 
-// A signal while QEMU runs does not end the command before its clean-up: it waits for QEMU.
 // A UEFI entry's Start hands QEMU the distribution's firmware and the entry's own variable
 // store, made from the template at the first Start and removed with the entry. Without
 // firmware QEMU is not started.
@@ -324,15 +339,6 @@ TEST_F(KelvaneCommandTest, AUefiEntryBootsWithTheDistributionsFirmwareAndItsOwnS
 
   ASSERT_EQ(Kelvane({"remove", "Stick", "--yes"}).exit_code, 0);
   EXPECT_FALSE(fs::exists(store)) << "the store goes with its entry";
-}
-
-TEST_F(KelvaneCommandTest, ASignalWhileQemuRunsLeavesTheCleanUpToRun) {
-  StandInQemu();
-  ASSERT_EQ(Kelvane({"add-qemu", "Stick", "--drive", kStick}).exit_code, 0);
-  const std::string log = tree.root() + "/qemu.log";
-  const ProgramRun run = Kelvane({"start", "Stick"}, "", {{"FAKE_QEMU_LOG", log}, {"FAKE_QEMU_SLEEP", "1"}},
-                                 SignalWhen{log, SIGTERM});
-  EXPECT_EQ(run.exit_code, 0) << run.err;
 }
 
 // Each Start keeps a log under $XDG_STATE_HOME/kelvane, which "kelvane log" prints: QEMU's own
@@ -373,7 +379,7 @@ TEST_F(KelvaneCommandTest, AStartKilledWhileQemuRunsIsFinishedByTheNextCommand) 
                                      {"FAKE_QEMU_SLEEP", "1"},
                                      {"FAKE_QEMU_DONE", done},
                                      {"FAKE_QEMU_JOURNALS", State() + "/kelvane"}},
-                                    SignalWhen{log, SIGKILL});
+                                    {SignalWhen{log, SIGKILL}});
   EXPECT_EQ(killed.exit_code, 128 + SIGKILL);
   const auto journals = [this] {
     std::vector<fs::path> found;
@@ -409,18 +415,19 @@ TEST_F(KelvaneCommandTest, QuestionsAreAskedOnTheTerminalInTheChosenLanguage) {
       "accessible or is not a USB drive !\n\nAre you sure you want to continue...? [y/N] ";
 
   ProgramRun run = Kelvane({"start", "Gone"}, "", {{"FAKE_QEMU_LOG", log}});
-  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.exit_code, 3) << "stopped at a question";
   EXPECT_EQ(run.err, question + "\n");
   EXPECT_FALSE(fs::exists(log)) << "QEMU was not started";
 
   run = Kelvane({"start", "Gone", "--language", KELVANE_SOURCE_DIR "/Languages/Deutsch.lng"}, "n\n");
-  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.exit_code, 3);
   EXPECT_THAT(run.err, StartsWith("Warnung: Das Laufwerk (Gone Stick, 1.9 GB) scheint"));
   run = Kelvane({"start", "Gone"}, "yes\n", {{"FAKE_QEMU_LOG", log}});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_THAT(run.err, StartsWith(question + "yes\nkelvane: starting ")) << "the piped answer is echoed";
 
-  // Yes goes on without the drive; QEMU gets a drive it refuses (the stand-in does not care).
+  // An absent drive cannot be written by both: --yes goes on without it, and QEMU gets a drive
+  // it refuses (the stand-in does not care).
   run = Kelvane({"start", "Gone", "--yes"}, "", {{"FAKE_QEMU_LOG", log}});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_THAT(run.err, StartsWith(question + "y\nkelvane: starting "));
@@ -428,7 +435,7 @@ TEST_F(KelvaneCommandTest, QuestionsAreAskedOnTheTerminalInTheChosenLanguage) {
 }
 
 TEST_F(KelvaneCommandTest, AQemuThatCannotStartAndAVirtualBoxEntryFail) {
-  WriteWholeFile(config + "/kelvane/kelvane.cfg", Utf16File("QemuPath=/nonexistent/qemu"));
+  Configure("QemuPath=/nonexistent/qemu");
   ASSERT_EQ(Kelvane({"add-qemu", "Stick", "--drive", kStick}).exit_code, 0);
   ProgramRun run = Kelvane({"start", "Stick"}, "", {{"PATH", tree.root() + "/empty"}});
   EXPECT_EQ(run.exit_code, 1);

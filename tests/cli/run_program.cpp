@@ -50,7 +50,7 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::map<std::string, std::optional<std::string>>& environment,
                       const std::string& input, std::chrono::seconds timeout,
-                      const std::optional<SignalWhen>& signal) {
+                      const std::vector<SignalWhen>& signals) {
   std::string folder = (fs::temp_directory_path() / "kelvane-run-XXXXXX").string();
   if (!::mkdtemp(folder.data())) throw std::runtime_error("mkdtemp failed");
   const std::string in_path = folder + "/in";
@@ -86,14 +86,17 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   ProgramRun run;
   const auto until = std::chrono::steady_clock::now() + timeout;
   int status = 0;
-  bool signalled = false;
+  std::size_t sent = 0;  // signals are sent in their order
   while (true) {
-    if (signal && !signalled && fs::exists(signal->file)) {
-      ::kill(pid, signal->signal);
-      signalled = true;
+    if (sent < signals.size() && fs::exists(signals[sent].file) &&
+        ReadWholeFile(signals[sent].file).find(signals[sent].holding) != std::string::npos) {
+      ::kill(pid, signals[sent].signal);
+      if (!signals[sent].then_create.empty()) WriteWholeFile(signals[sent].then_create, "");
+      ++sent;
     }
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid) {
+      run.killed_by = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
       run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       break;
     }

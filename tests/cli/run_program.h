@@ -11,14 +11,19 @@ namespace kelvane::testing {
 
 struct ProgramRun {
   int exit_code = -1;  // -1: it did not end in time and was killed with its children
+  int killed_by = 0;   // the signal that ended it, as a shell counts it in exit_code (128 + it)
   std::string out;
   std::string err;
 };
 
-// A signal sent to the program alone (not its children) once a file exists.
+// A signal sent to the program alone (not its children) once a file exists (and holds
+// `holding`); `then_create`, when given, is made right after, so that a program waiting for it
+// knows the signal was sent.
 struct SignalWhen {
   std::string file;
   int signal = 0;
+  std::string then_create = {};
+  std::string holding = {};
 };
 
 // `environment` changes the test's own: a value sets a variable, nothing removes it.
@@ -26,7 +31,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
                       const std::map<std::string, std::optional<std::string>>& environment = {},
                       const std::string& input = "",
                       std::chrono::seconds timeout = std::chrono::seconds(60),
-                      const std::optional<SignalWhen>& signal = std::nullopt);
+                      const std::vector<SignalWhen>& signals = {});
 
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);

@@ -180,12 +180,18 @@ TEST_F(DeviceChangeTest, WhileTheMainWindowIsHiddenHandledNotificationsOnlyNoteT
 TEST_F(DeviceChangeTest, FailedQueriesRecountOrEndWithoutTouchingTheMarks) {
   room.AddDrive(3, Stick("Flash"));
   room.AddVolume('E', {.device_number = 3});
-  // The device number cannot be read: every mark is recomputed.
-  room.FailControl(ioctl::kStorageGetDeviceNumber);
+  // The volume's disks cannot be read: every mark is recomputed.
+  room.FailControl(ioctl::kVolumeGetVolumeDiskExtents);
   entries[2].FirstDrivePresent = true;
   EXPECT_EQ(Notify(kDbtDeviceArrival, VolumeHeader(kE)), DeviceChangeOutcome::Marked);
   EXPECT_EQ(Marks(), "10 00 00 00 ");  // the recount reads the drives themselves
   room.ClearFailures();
+  // A volume on two disks names no one drive: the same.
+  room.volume('E').extents = std::vector<fakes::FakeExtent>{{3}, {5}};
+  entries[2].FirstDrivePresent = true;
+  EXPECT_EQ(Notify(kDbtDeviceArrival, VolumeHeader(kE)), DeviceChangeOutcome::Marked);
+  EXPECT_EQ(Marks(), "10 00 00 00 ");
+  room.volume('E').extents = std::nullopt;
 
   const auto unchanged = [&](const char* what) {
     SCOPED_TRACE(what);

@@ -86,10 +86,23 @@ TEST_F(DriveListsTest, WithoutTheUsbFilterInternalDisksAreListedButNeverTheSyste
                                     "Acme Flash, 14.9 GB,  [E, F]",
                                     "Acme Reader, 1.86 GB,  [R]",
                                 }));
-  host.system_drive = DriveNumber(2);
+  host.system_disks = SystemDisks::Of({2});
   Fill(DriveListChoice::Both);
   EXPECT_EQ(Texts(lists.first).front(), "Disko System, 1.82 TB,  [C]");  // drive 0 now
   EXPECT_EQ(Texts(lists.first).size(), 5u);                          // the card is gone
+}
+
+// A volume on two disks shows with each (a Start then refuses it); on the system disk it shows
+// nowhere.
+TEST_F(DriveListsTest, AVolumeOnTwoDisksShowsItsLetterWithEach) {
+  room.AddVolume('S', {.device_number = 5u, .extents = std::vector<fakes::FakeExtent>{{5u}, {2u}, {0u}}});
+  Fill(DriveListChoice::Both);
+  EXPECT_EQ(Texts(lists.first), (std::vector<std::string>{
+                                    "Acme Card, 7.45 GB,  [H, S]",
+                                    "Acme Bare, 14.9 GB,  []",
+                                    "Acme Flash, 14.9 GB,  [E, F, S]",
+                                    "Acme Reader, 1.86 GB,  [R]",
+                                }));
 }
 
 TEST_F(DriveListsTest, LeavesOutDrivesThatCannotBeRead) {

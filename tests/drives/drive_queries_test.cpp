@@ -5,7 +5,6 @@
 #include "drive_room_fixture.h"
 #include "drives/drive_display_name.h"
 #include "drives/drive_queries.h"
-#include "drives/system_drive.h"
 
 namespace kelvane {
 namespace {
@@ -125,31 +124,6 @@ TEST_F(DriveQueriesTest, NoDriveIsNeverOpened) {
   EXPECT_EQ(room.OpenPhysicalDrive(NoDrive, DiskAccess::Read).device, nullptr);
   EXPECT_EQ(room.OpenPhysicalDrive(DriveNumber{}, DiskAccess::Read).device, nullptr);
   EXPECT_EQ(room.opens(), 0);
-}
-
-class SystemDriveTest : public DriveRoomTest {};
-
-TEST_F(SystemDriveTest, IsTheDeviceNumberOfTheSystemVolume) {
-  room.AddVolume('D', {DriveType::Fixed, 3u});
-  EXPECT_EQ(DetermineSystemDriveNumber(room, L"D:"), DriveNumber(3));
-  EXPECT_EQ(room.calls().front(), (fakes::DiskCall{"\\\\.\\D:", "open", 0, true}));
-  EXPECT_TRUE(AllCallsWithCriticalErrorsOff());
-  EXPECT_EQ(room.error_mode_changes(), 2);
-}
-
-TEST_F(SystemDriveTest, IsZeroWhenItCannotBeDetermined) {
-  room.AddVolume('C', {DriveType::Fixed, std::nullopt});  // device number query fails
-  room.AddVolume('c', {DriveType::Fixed, 5u});
-  for (const wchar_t* value : {L"", L"c:", L"C:", L"E:", L"1:", L"\u00C4:"}) {
-    EXPECT_EQ(DetermineSystemDriveNumber(room, value), DriveNumber(0)) << value;
-  }
-  // Neither an empty value nor a lower-case letter opens anything.
-  EXPECT_EQ(room.opens(), 1);
-}
-
-TEST_F(SystemDriveTest, KeepsTheLowByteOfTheDeviceNumber) {
-  room.AddVolume('C', {DriveType::Fixed, 0x102u});
-  EXPECT_EQ(DetermineSystemDriveNumber(room, L"C:\\"), DriveNumber(2));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ class DriveRoomTest : public ::testing::Test {
 
   fakes::FakeDiskRoom room;
   std::uint32_t last_system_error = 0;
-  HostDrives host{room, DriveNumber(0), last_system_error};
+  HostDrives host{room, SystemDisks::Of({0}), last_system_error};
 };
 
 }  // namespace kelvane

@@ -15,8 +15,8 @@ using fakes::FakeVolume;
 constexpr WindowHandle kReceiver = 0x4321;
 
 // The system disk (C:), a USB stick (E:), an internal disk (D:), a CD/DVD drive, a network
-// drive, and three volumes that fail: one cannot be opened, one gives no device number, one
-// lies on a drive that cannot be opened.
+// drive, and volumes that fail: one cannot be opened, one gives no disks, one lies on a drive
+// that cannot be opened, two lie on two disks.
 class DroppedDriveTest : public DriveRoomTest {
  protected:
   DroppedDriveTest() {
@@ -31,6 +31,9 @@ class DroppedDriveTest : public DriveRoomTest {
     room.AddVolume('G', {.type = DriveType::Removable, .device_number = 3u, .open_fails = true});
     room.AddVolume('H', {DriveType::Removable, std::nullopt});
     room.AddVolume('K', {DriveType::Removable, 7u});
+    // Volumes on two disks: the stick and the internal disk, the stick and the system disk.
+    room.AddVolume('S', {.device_number = 2u, .extents = std::vector<fakes::FakeExtent>{{2u}, {1u}}});
+    room.AddVolume('M', {.device_number = 2u, .extents = std::vector<fakes::FakeExtent>{{2u}, {0u}}});
   }
 
   std::optional<int> Drop(const std::vector<std::wstring>& items, DropReceiver receiver) {
@@ -100,6 +103,10 @@ TEST_F(DroppedDriveTest, EachDropGivesADriveOrExactlyOneWarning) {
        L"Main ErrorGetDriveNr: System error 1.", L"Editor ErrorDriveNumber: System error 1.", 1},
       {"a volume on a drive that cannot be opened", {L"K:\\"}, true, std::nullopt,
        L"Main ErrorAccessDrive: System error 2.", L"Editor ErrorAccessDrive: System error 2.", 2},
+      {"a volume on two disks", {L"S:\\"}, false, std::nullopt, L"Main ErrorGetDriveNr: System error 1.",
+       L"Editor ErrorDriveNumber: System error 1.", 1},
+      {"a volume on a disk and the system disk", {L"M:\\"}, false, std::nullopt, L"Main CantUseOSDrive",
+       L"Editor CantUseOSDrive", 0},
   };
   for (const Case& c : cases) {
     for (const DropReceiver receiver : {DropReceiver::MainWindow, DropReceiver::EditorDriveList}) {

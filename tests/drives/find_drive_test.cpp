@@ -56,9 +56,9 @@ TEST_F(FindDriveTest, TwoIdenticalSticksResolveToTheLowerNumber) {
 TEST_F(FindDriveTest, NeverMatchesTheSystemDrive) {
   room.AddDrive(0, Stick("Flash"));
   room.AddDrive(2, Stick("Flash"));
-  host.system_drive = DriveNumber(2);
+  host.system_disks = SystemDisks::Of({2});
   EXPECT_EQ(Find("Acme Flash, 14.9 GB"), DriveNumber(0));
-  host.system_drive = DriveNumber(0);
+  host.system_disks = SystemDisks::Of({0});
   EXPECT_EQ(Find("Acme Flash, 14.9 GB"), DriveNumber(2));
   room.RemoveDrive(2);
   room.ClearCalls();

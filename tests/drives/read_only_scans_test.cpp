@@ -7,9 +7,10 @@
 #include "drives/drive_presence.h"
 #include "drives/find_drive.h"
 #include "drives/resolve_drives.h"
-#include "drives/system_drive.h"
+#include "drives/system_disks.h"
 #include "fakes/fake_error_texts.h"
 #include "fakes/fake_locale.h"
+#include "fakes/fake_registry.h"
 #include "fakes/scripted_user.h"
 
 namespace kelvane {
@@ -34,8 +35,10 @@ class ReadOnlyScansTest : public DriveRoomTest {
 };
 
 TEST_F(ReadOnlyScansTest, EveryScanOpensDrivesAndVolumesWithoutAWriteRight) {
-  host.system_drive = DetermineSystemDriveNumber(room, L"C:");
-  ASSERT_EQ(host.system_drive, DriveNumber(0));
+  fakes::FakeMachineRegistry registry;
+  registry.Set(kSetupKey, kSystemPartitionValue, {room.volume('C').nt_name});
+  host.system_disks = DetermineSystemDisks(room, registry, L"C:");
+  ASSERT_EQ(host.system_disks, SystemDisks::Of({0}));
 
   Settings settings;
   VMentry entry;
@@ -53,9 +56,9 @@ TEST_F(ReadOnlyScansTest, EveryScanOpensDrivesAndVolumesWithoutAWriteRight) {
     fakes::ScriptedUser user;
     Language language;
     fakes::FakeLocale locale;
-    ResolveEntryDrives(host, entry, settings, user, language, locale);  // asks about the second
-
     fakes::FakeErrorTexts error_texts;
+    ResolveEntryDrives(host, entry, settings, user, language, locale, error_texts);  // asks about the second
+
     DriveListContext context{host, settings, language, user, error_texts, kNoWindow, {}};
     EditorDriveLists lists;
     for (int dropped : {2, 4}) {  // a readable drop, then one that cannot be read

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "drive_room_fixture.h"
+#include "fakes/fake_error_texts.h"
 #include "fakes/fake_locale.h"
 #include "fakes/scripted_user.h"
 
@@ -19,7 +20,7 @@ class ResolveDrivesTest : public DriveRoomTest {
   }
 
   std::optional<EntryDrives> Resolve() {
-    return ResolveEntryDrives(host, entry, settings, user, language, locale);
+    return ResolveEntryDrives(host, entry, settings, user, language, locale, error_texts);
   }
 
   VMentry entry;
@@ -27,6 +28,7 @@ class ResolveDrivesTest : public DriveRoomTest {
   fakes::ScriptedUser user;
   Language language;
   fakes::FakeLocale locale;
+  fakes::FakeErrorTexts error_texts;
 };
 
 TEST_F(ResolveDrivesTest, FindsBothDrivesWithoutAsking) {
@@ -70,7 +72,7 @@ TEST_F(ResolveDrivesTest, AsksTheQuestionTheSettingsChoose) {
     settings.ListOnlyUSBDrives = c.only_usb;
     fakes::ScriptedUser asked;
     asked.Answer(MessageResult::Yes);
-    const auto drives = ResolveEntryDrives(host, entry, settings, asked, language, locale);
+    const auto drives = ResolveEntryDrives(host, entry, settings, asked, language, locale, error_texts);
     ASSERT_TRUE(drives);
     EXPECT_EQ(drives->first, NoDrive);
     ASSERT_EQ(asked.boxes().size(), 1u);
@@ -84,6 +86,21 @@ TEST_F(ResolveDrivesTest, AsksTheQuestionTheSettingsChoose) {
   }
 }
 
+// Fail closed: while no one knows which disks the system needs, no drive is looked up and the
+// user is told why the Start stops, instead of being asked about a "missing" drive.
+TEST_F(ResolveDrivesTest, RefusesWhileTheSystemDisksAreUnknown) {
+  host.system_disks = SystemDisks::Unknown(2);
+  settings.ShowSecondDriveOption = true;
+  EXPECT_EQ(Resolve(), std::nullopt);
+  EXPECT_EQ(room.opens(), 0);
+  ASSERT_EQ(user.boxes().size(), 1u);
+  EXPECT_EQ(user.boxes()[0],
+            (MessageBoxRequest{L"Could not find out which disks the system runs from !\r\n\r\n"
+                               L"System message: System error 2.\r\n\r\n"
+                               L"While they are unknown, no drive is offered or handed to a virtual machine.",
+                               L"Error", MessageButtons::Ok, MessageIcon::Error, 1, kNoWindow}));
+}
+
 TEST_F(ResolveDrivesTest, AsksAboutAMissingSecondDrive) {
   settings.ShowSecondDriveOption = true;
   entry.SecondDriveName = "Acme Gone, 1.00 GB";
@@ -91,7 +108,7 @@ TEST_F(ResolveDrivesTest, AsksAboutAMissingSecondDrive) {
     settings.ListOnlyUSBDrives = only_usb;
     fakes::ScriptedUser asked;
     asked.Answer(MessageResult::Yes);
-    const auto drives = ResolveEntryDrives(host, entry, settings, asked, language, locale);
+    const auto drives = ResolveEntryDrives(host, entry, settings, asked, language, locale, error_texts);
     ASSERT_TRUE(drives);
     EXPECT_EQ(drives->first, DriveNumber(1));
     EXPECT_EQ(drives->second, NoDrive);

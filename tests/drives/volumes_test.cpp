@@ -8,12 +8,15 @@
 #include "fakes/fake_locale.h"
 #include "fakes/fake_progress.h"
 #include "fakes/scripted_user.h"
+#include "text/utf.h"
 
 namespace kelvane {
 namespace {
 
 using namespace std::chrono_literals;
 using ms = std::chrono::milliseconds;
+using fakes::FakeExtent;
+using fakes::FakeVolume;
 
 constexpr const char* kStick = "Acme Flash, 14.9 GB";
 constexpr const char* kCard = "Acme Card, 7.45 GB";
@@ -31,7 +34,8 @@ class VolumesTest : public DriveRoomTest {
     room.AddVolume('F', {DriveType::Removable, 3u});
     room.AddVolume('G', {DriveType::Fixed, 3u});
     room.AddVolume('R', {DriveType::CdRom, 2u});     // not a disk volume: never prepared
-    room.AddVolume('S', {DriveType::Removable, std::nullopt});  // no device number
+    // A card reader without a card: its disks cannot be read for want of a medium.
+    room.AddVolume('S', {.type = DriveType::Removable, .has_medium = false});
     settings.WaitTimeToFlush = 500;
   }
 
@@ -42,7 +46,7 @@ class VolumesTest : public DriveRoomTest {
 
   VolumeList Collect(DriveNumber first, DriveNumber second = NoDrive) {
     VolumeList list;
-    CollectVolumes(room, first, second, kStick, kCard, list);
+    EXPECT_TRUE(CollectVolumes(services, first, second, kStick, kCard, list));
     return list;
   }
 
@@ -53,7 +57,9 @@ class VolumesTest : public DriveRoomTest {
 
   // What reached one volume after the collection: opens, flushes and control codes, in order.
   std::vector<std::string> Steps(char letter) const {
-    const std::string path = std::string("\\\\.\\") + letter + ":";
+    return Steps(std::string("\\\\.\\") + letter + ":");
+  }
+  std::vector<std::string> Steps(const std::string& path) const {
     std::vector<std::string> steps;
     for (const fakes::DiskCall& call : room.calls()) {
       if (call.path != path) continue;
@@ -87,7 +93,7 @@ TEST_F(VolumesTest, CollectsTheLetteredVolumesOfBothDrivesInLetterOrder) {
   const char letters[] = {'A', 'E', 'F', 'G'};
   const char* names[] = {kCard, kCard, kStick, kStick};  // the first drive is the card here
   for (std::size_t i = 0; i < list.size(); ++i) {
-    EXPECT_EQ(list[i].letter, letters[i]);
+    EXPECT_EQ(list[i].name, std::wstring(1, static_cast<wchar_t>(letters[i])));
     EXPECT_EQ(list[i].drive_name, names[i]);
     EXPECT_FALSE(list[i].handle);
   }
@@ -155,7 +161,7 @@ TEST_F(VolumesTest, AVolumeThatStaysBusyAsksTheUntranslatedLockQuestion) {
             (MessageBoxRequest{L"Unable to lock volume 'E' on \"Acme Flash, 14.9 GB\" !\r\n\r\n"
                                L"System message: System error 5.\r\n\r\nAre you sure you want to "
                                L"continue...?",
-                               L"Warning", MessageButtons::YesNo, MessageIcon::Warning, 2, kNoWindow}));
+                               L"Warning", MessageButtons::YesNo, MessageIcon::Warning, 2, kNoWindow, true}));
   EXPECT_EQ(Steps('E').back(), "dismount") << "Yes goes on without the lock";
 
   // No stops the preparation; the volume stays open for the Start's clean-up.
@@ -204,6 +210,145 @@ TEST_F(VolumesTest, AFailedDismountAsksWithTheSystemText) {
                 L"Unable to dismount volume 'E' on \"Acme Flash, 14.9 GB\" !\r\n\r\nSystem message: "
                 L"System error 21.\r\n\r\nAre you sure you want to continue...?"}));
   EXPECT_EQ(last_system_error, 21u);
+}
+
+// Windows mounts volumes without letters too: in folders, or nowhere (a recovery or data
+// partition). They hold the drive's data as much as a lettered one does.
+TEST_F(VolumesTest, EveryVolumeOfTheDriveIsPreparedWithOrWithoutALetter) {
+  FakeVolume& unnamed = room.AddUnletteredVolume({.device_number = 2u});
+  FakeVolume& in_folder = room.AddUnletteredVolume({.type = DriveType::Fixed, .device_number = 2u,
+                                                     .folders = {L"C:\\Mount\\Stick\\", L"D:\\Stick\\"}});
+  room.AddUnletteredVolume({.device_number = 3u});  // on the card
+  // Listed after the letterless ones, asked about with the letters.
+  room.AddVolume('B', {.device_number = 2u});
+  // Two stretches of the stick: still one volume on one drive.
+  room.volume('E').extents = std::vector<FakeExtent>{{2u, 1 << 20}, {2u, std::int64_t{5} << 30}};
+
+  volumes = Collect(DriveNumber(2));
+  std::vector<std::wstring> names;
+  std::vector<std::wstring> paths;
+  for (const VolumeInfo& volume : volumes) {
+    names.push_back(volume.name);
+    paths.push_back(volume.device_path);
+    EXPECT_EQ(volume.drive_name, kStick);
+  }
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"A", L"B", L"E", unnamed.name, L"C:\\Mount\\Stick\\"}));
+  EXPECT_EQ(paths, (std::vector<std::wstring>{L"\\\\.\\A:", L"\\\\.\\B:", L"\\\\.\\E:", unnamed.name,
+                                              in_folder.name}));
+
+  EXPECT_TRUE(PrepareVolumes(services, settings, volumes));
+  const std::vector<std::string> prepared{"open", "flush", "lock", "dismount"};
+  for (const std::wstring& path : paths) EXPECT_EQ(Steps(ToUtf8(path)), prepared) << ToUtf8(path);
+  EXPECT_EQ(in_folder.dismounts, 1);
+  EXPECT_TRUE(user.boxes().empty());
+
+  // The messages name a letterless volume by its folder.
+  ReleaseVolumes(volumes);
+  in_folder.lock_failures = -1;
+  user.Answer(MessageResult::Yes);
+  volumes = Collect(DriveNumber(2));
+  EXPECT_TRUE(PrepareVolumes(services, settings, volumes));
+  EXPECT_EQ(progress.message(), L"Trying to lock volume 'C:\\Mount\\Stick\\' on \"Acme Flash, 14.9 GB\"...");
+  ASSERT_EQ(user.boxes().size(), 1u);
+  EXPECT_TRUE(user.boxes()[0].text.starts_with(L"Unable to lock volume 'C:\\Mount\\Stick\\' on \"Acme Flash"));
+}
+
+// A volume on a chosen drive and on a disk that stays with the host cannot be handed over: the
+// guest would write below a file system the host keeps using. The Start stops before any volume
+// is opened for writing, and says which volume and which disks.
+TEST_F(VolumesTest, AVolumeSpanningTheDriveAndAnotherDiskStopsBeforeAnythingIsLocked) {
+  struct Case {
+    const char* what;
+    std::optional<char> letter;
+    std::vector<FakeExtent> extents;
+    DriveNumber first;
+    DriveNumber second;
+    std::wstring message;  // empty: the volume may be handed over
+  };
+  const Case cases[] = {
+      {"a spanned volume with a letter", 'K', {{2u}, {0u}}, DriveNumber(2), NoDrive,
+       L"The volume 'K' lies on \"Acme Flash, 14.9 GB\" (\\\\.\\PHYSICALDRIVE2) and also on "
+       L"\\\\.\\PHYSICALDRIVE0, a disk that is not handed over !\r\n\r\nA volume that spans several disks "
+       L"cannot be given to a virtual machine: nothing was locked or dismounted, and the virtual machine "
+       L"was not started."},
+      {"a mirror in a folder, on the second drive", std::nullopt, {{5u}, {3u}}, DriveNumber(2), DriveNumber(3),
+       L"The volume 'C:\\Mirror\\' lies on \"Acme Card, 7.45 GB\" (\\\\.\\PHYSICALDRIVE3) and also on "
+       L"\\\\.\\PHYSICALDRIVE5, a disk that is not handed over !\r\n\r\nA volume that spans several disks "
+       L"cannot be given to a virtual machine: nothing was locked or dismounted, and the virtual machine "
+       L"was not started."},
+      {"striped over both drives handed over", 'K', {{3u}, {2u}, {3u}}, DriveNumber(2), DriveNumber(3), L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes::FakeDiskRoom spanned_room;
+    for (const std::uint8_t n : {0, 2, 3, 5}) spanned_room.AddDrive(n, Stick("Any"));
+    spanned_room.AddVolume('E', {.device_number = 2u});
+    FakeVolume spanned{.type = DriveType::Fixed, .extents = c.extents};
+    if (c.letter) {
+      spanned_room.AddVolume(*c.letter, spanned);
+    } else {
+      spanned.folders = {L"C:\\Mirror\\"};
+      spanned_room.AddUnletteredVolume(spanned);
+    }
+    HostDrives spanned_host{spanned_room, SystemDisks::Of({0}), last_system_error};
+    fakes::ScriptedUser told;
+    VolumeServices spanned_services{spanned_host, told, language, locale, error_texts, clock, progress};
+
+    VolumeList list;
+    const bool collected = CollectVolumes(spanned_services, c.first, c.second, kStick, kCard, list);
+    if (c.message.empty()) {
+      EXPECT_TRUE(collected);
+      ASSERT_EQ(list.size(), 2u);
+      EXPECT_EQ(list[1].name, L"K");
+      EXPECT_EQ(list[1].drive_name, kStick) << "on both drives: named after the first";
+      EXPECT_TRUE(told.boxes().empty());
+      continue;
+    }
+    EXPECT_FALSE(collected);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(told.boxes(), (std::vector<MessageBoxRequest>{{c.message, L"Error", MessageButtons::Ok,
+                                                             MessageIcon::Error, 1, kNoWindow}}));
+    for (const fakes::DiskCall& call : spanned_room.calls()) {
+      EXPECT_NE(call.code, static_cast<std::uint32_t>(DiskAccess::ReadWrite)) << call.path;
+      EXPECT_NE(call.code, ioctl::kLockVolume) << call.path;
+    }
+    EXPECT_EQ(spanned_room.open_handles(), 0);
+  }
+}
+
+// A volume whose disks cannot be told may lie on the chosen drive, and the host would then keep
+// writing to it while the guest does: the Start stops rather than guess. Only a volume without a
+// medium (an empty card reader) holds nothing to protect, and a CD/DVD or network volume is no
+// disk volume at all.
+TEST_F(VolumesTest, AVolumeWhoseDisksCannotBeReadStopsTheStart) {
+  FakeVolume& unknown = room.AddUnletteredVolume({.type = DriveType::Fixed, .extents_error = 1});
+  VolumeList list;
+  EXPECT_FALSE(CollectVolumes(services, DriveNumber(3), NoDrive, kCard, "", list));
+  EXPECT_TRUE(list.empty());
+  ASSERT_EQ(user.boxes().size(), 1u);
+  EXPECT_EQ(user.boxes()[0].text,
+            L"Could not find out on which disks the volume '" + unknown.name +
+                L"' lies !\r\n\r\nSystem message: System error 1.\r\n\r\nIt may lie on a drive handed to the "
+                L"virtual machine, so nothing was locked or dismounted and the virtual machine was not started. "
+                L"Dismount this volume and start again.");
+  EXPECT_EQ(user.boxes()[0].caption, L"Error");
+  EXPECT_EQ(last_system_error, 1u);
+
+  // Nothing to hand over: nothing is looked at.
+  EXPECT_TRUE(CollectVolumes(services, NoDrive, NoDrive, kStick, kCard, list));
+  unknown.extents_error = fakes::kErrorNotReady;
+  EXPECT_TRUE(CollectVolumes(services, DriveNumber(3), NoDrive, kCard, "", list));
+  EXPECT_EQ(list.size(), 2u);  // F: and G:
+  unknown.type = DriveType::CdRom;
+  unknown.extents_error = 1;
+  list.clear();
+  EXPECT_TRUE(CollectVolumes(services, DriveNumber(3), NoDrive, kCard, "", list));
+
+  room.FailFindVolumes(5);
+  EXPECT_FALSE(CollectVolumes(services, DriveNumber(3), NoDrive, kCard, "", list));
+  EXPECT_EQ(user.BoxTexts().back(),
+            L"Could not list the volumes of this computer !\r\n\r\nSystem message: System error 5.\r\n\r\n"
+            L"Nothing was locked or dismounted, and the virtual machine was not started.");
 }
 
 TEST_F(VolumesTest, OnlyDrivesOneTo127AreReRead) {

@@ -1,8 +1,13 @@
 #include "fakes/fake_disk_room.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <cwctype>
+#include <stdexcept>
 #include <utility>
+
+#include "text/utf.h"
 
 namespace kelvane::fakes {
 
@@ -22,12 +27,30 @@ DiskControlResult Fail(std::uint32_t error) {
   return result;
 }
 
+std::wstring Upper(std::wstring text) {
+  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(c));
+  return text;
+}
+
+std::wstring WithoutFinalBackslash(std::wstring path) {
+  if (!path.empty() && path.back() == L'\\') path.pop_back();
+  return path;
+}
+
+// The disks a volume's extents name, in Windows' byte layout; nothing when the query fails.
+std::optional<std::vector<FakeExtent>> ExtentsOf(const FakeVolume& volume) {
+  if (volume.extents_error != 0) return std::nullopt;
+  if (volume.extents) return *volume.extents;
+  if (volume.device_number) return std::vector<FakeExtent>{{*volume.device_number}};
+  return std::nullopt;
+}
+
 }  // namespace
 
 class FakeDiskDevice : public DiskDevice {
  public:
   FakeDiskDevice(FakeDiskRoom& room, std::string path, std::optional<std::uint8_t> drive,
-                 std::optional<char> volume)
+                 FakeVolume* volume)
       : room_(room), path_(std::move(path)), drive_(drive), volume_(volume) {}
   ~FakeDiskDevice() override { room_.Closed(); }
 
@@ -36,12 +59,13 @@ class FakeDiskDevice : public DiskDevice {
     return room_.Control(path_, drive_, volume_, code, in, in_size, out, out_size);
   }
   DiskResult Flush() override { return room_.Flush(path_, volume_); }
+  VolumeNamesResult HostVolumes() override { return room_.HostVolumes(path_, volume_); }
 
  private:
   FakeDiskRoom& room_;
   std::string path_;
   std::optional<std::uint8_t> drive_;
-  std::optional<char> volume_;
+  FakeVolume* volume_;  // null for a physical drive
 };
 
 FakeDiskRoom::~FakeDiskRoom() = default;
@@ -51,7 +75,58 @@ FakeDrive& FakeDiskRoom::AddDrive(std::uint8_t number, FakeDrive drive) {
 }
 
 FakeVolume& FakeDiskRoom::AddVolume(char letter, FakeVolume volume) {
-  return volumes_[letter] = volume;
+  for (MountedVolume& mounted : volumes_) {
+    if (mounted.letter == letter) {
+      volume.name = mounted.volume.name;
+      volume.nt_name = mounted.volume.nt_name;
+      return mounted.volume = std::move(volume);
+    }
+  }
+  FakeVolume& added = AddUnletteredVolume(std::move(volume));
+  volumes_.back().letter = letter;
+  return added;
+}
+
+FakeVolume& FakeDiskRoom::AddUnletteredVolume(FakeVolume volume) {
+  const std::size_t n = volumes_.size() + 1;
+  wchar_t guid[64];
+  std::swprintf(guid, 64, L"\\\\?\\Volume{00000000-0000-0000-0000-%012zu}\\", n);
+  volume.name = guid;
+  volume.nt_name = L"\\Device\\HarddiskVolume" + std::to_wstring(n);
+  volumes_.push_back({std::nullopt, std::move(volume)});
+  return volumes_.back().volume;
+}
+
+FakeVolume& FakeDiskRoom::volume(char letter) {
+  for (MountedVolume& mounted : volumes_) {
+    if (mounted.letter == letter) return mounted.volume;
+  }
+  throw std::out_of_range(std::string("no volume ") + letter + ":");
+}
+
+std::vector<std::wstring> FakeDiskRoom::MountedVolume::MountPoints() const {
+  std::vector<std::wstring> points;
+  if (letter) points.push_back(std::wstring{static_cast<wchar_t>(*letter), L':', L'\\'});
+  points.insert(points.end(), volume.folders.begin(), volume.folders.end());
+  return points;
+}
+
+FakeDiskRoom::MountedVolume* FakeDiskRoom::Find(const std::wstring& path_or_name) {
+  const std::wstring wanted = Upper(WithoutFinalBackslash(path_or_name));
+  for (MountedVolume& mounted : volumes_) {
+    if (wanted == Upper(WithoutFinalBackslash(mounted.volume.name)) ||
+        wanted == Upper(L"\\\\?\\GLOBALROOT" + mounted.volume.nt_name)) {
+      return &mounted;
+    }
+    if (mounted.letter && wanted == std::wstring{L'\\', L'\\', L'.', L'\\',
+                                                 static_cast<wchar_t>(*mounted.letter), L':'}) {
+      return &mounted;
+    }
+    for (const std::wstring& point : mounted.MountPoints()) {
+      if (wanted == Upper(WithoutFinalBackslash(point))) return &mounted;
+    }
+  }
+  return nullptr;
 }
 
 void FakeDiskRoom::FailControl(std::uint32_t code, std::uint32_t error) {
@@ -111,34 +186,101 @@ DiskOpenResult FakeDiskRoom::OpenPhysicalDrive(DriveNumber number, DiskAccess ac
   ++open_handles_;
   ++opens_;
   DiskOpenResult result;
-  result.device = std::make_unique<FakeDiskDevice>(*this, path, number.value(), std::nullopt);
+  result.device = std::make_unique<FakeDiskDevice>(*this, path, number.value(), nullptr);
   return result;
 }
 
 DiskOpenResult FakeDiskRoom::OpenVolume(char letter, DiskAccess access) {
   const std::string path = std::string("\\\\.\\") + letter + ":";
   Record(path, "open", static_cast<std::uint32_t>(access));
-  auto it = volumes_.find(letter);
-  if (it == volumes_.end() || it->second.open_fails) return OpenFailure(kErrorFileNotFound);
-  if (access == DiskAccess::ReadWrite && it->second.read_write_open_fails) {
+  MountedVolume* mounted = nullptr;
+  for (MountedVolume& v : volumes_) {
+    if (v.letter == letter) mounted = &v;
+  }
+  return OpenMounted(mounted, path, access);
+}
+
+DiskOpenResult FakeDiskRoom::OpenVolumePath(const std::wstring& path, DiskAccess access) {
+  const std::string recorded = ToUtf8(path);
+  Record(recorded, "open", static_cast<std::uint32_t>(access));
+  // Only device paths open a volume: its mount points are folders.
+  const bool device_path = path.starts_with(L"\\\\.\\") || path.starts_with(L"\\\\?\\");
+  return OpenMounted(device_path ? Find(path) : nullptr, recorded, access);
+}
+
+DiskOpenResult FakeDiskRoom::OpenMounted(MountedVolume* mounted, const std::string& path,
+                                         DiskAccess access) {
+  if (!mounted || mounted->volume.open_fails) return OpenFailure(kErrorFileNotFound);
+  if (access == DiskAccess::ReadWrite && mounted->volume.read_write_open_fails) {
     return OpenFailure(kErrorAccessDenied);
   }
   ++open_handles_;
   ++opens_;
   DiskOpenResult result;
-  result.device = std::make_unique<FakeDiskDevice>(*this, path, std::nullopt, letter);
+  result.device = std::make_unique<FakeDiskDevice>(*this, path, std::nullopt, &mounted->volume);
   return result;
+}
+
+VolumeNamesResult FakeDiskRoom::FindVolumes() {
+  VolumeNamesResult result;
+  result.error = find_volumes_error_;
+  if (!result.ok()) return result;
+  for (const MountedVolume& mounted : volumes_) result.names.push_back(mounted.volume.name);
+  return result;
+}
+
+VolumeNamesResult FakeDiskRoom::VolumePathNames(const std::wstring& volume_name) {
+  VolumeNamesResult result;
+  const MountedVolume* mounted = Find(volume_name);
+  if (!mounted) {
+    result.error = kErrorFileNotFound;
+    return result;
+  }
+  result.names = mounted->MountPoints();
+  return result;
+}
+
+VolumeNameResult FakeDiskRoom::VolumePathOf(const std::wstring& path) {
+  VolumeNameResult result;
+  const std::wstring wanted = Upper(path);
+  for (const MountedVolume& mounted : volumes_) {
+    for (const std::wstring& point : mounted.MountPoints()) {
+      if (wanted.starts_with(Upper(point)) && point.size() > result.name.size()) result.name = point;
+    }
+  }
+  if (result.name.empty()) result.error = kErrorFileNotFound;
+  return result;
+}
+
+VolumeNameResult FakeDiskRoom::VolumeNameOf(const std::wstring& mount_point) {
+  VolumeNameResult result;
+  const std::wstring wanted = Upper(mount_point);
+  for (const MountedVolume& mounted : volumes_) {
+    for (const std::wstring& point : mounted.MountPoints()) {
+      if (wanted == Upper(point)) result.name = mounted.volume.name;
+    }
+  }
+  if (result.name.empty()) result.error = kErrorFileNotFound;
+  return result;
+}
+
+DriveType FakeDiskRoom::VolumeRootType(const std::wstring& root) {
+  Record(ToUtf8(root), "type", 0);
+  const MountedVolume* mounted = Find(root);
+  return mounted ? mounted->volume.type : DriveType::NoRootDir;
 }
 
 DriveType FakeDiskRoom::RootDriveType(char letter) {
   Record(std::string(1, letter) + ":\\", "type", 0);
-  auto it = volumes_.find(letter);
-  return it == volumes_.end() ? DriveType::NoRootDir : it->second.type;
+  for (const MountedVolume& mounted : volumes_) {
+    if (mounted.letter == letter) return mounted.volume.type;
+  }
+  return DriveType::NoRootDir;
 }
 
 DiskControlResult FakeDiskRoom::Control(const std::string& path,
                                         std::optional<std::uint8_t> drive_number,
-                                        std::optional<char> volume_letter, std::uint32_t code,
+                                        FakeVolume* volume, std::uint32_t code,
                                         const void* in, std::size_t in_size, void* out,
                                         std::size_t out_size) {
   Record(path, "ioctl", code);
@@ -146,13 +288,10 @@ DiskControlResult FakeDiskRoom::Control(const std::string& path,
     return Fail(failing->second);
   }
   const FakeDrive* drive = nullptr;
-  FakeVolume* volume = nullptr;
   if (drive_number) {
     auto it = drives_.find(*drive_number);
     if (it == drives_.end()) return Fail(kErrorFileNotFound);  // unplugged while open
     drive = &it->second;
-  } else if (volume_letter) {
-    volume = &volumes_.at(*volume_letter);
   }
   auto answer = [&](const std::vector<std::uint8_t>& bytes) {
     const std::size_t n = std::min(bytes.size(), out_size);
@@ -212,15 +351,55 @@ DiskControlResult FakeDiskRoom::Control(const std::string& path,
     case ioctl::kDiskUpdateProperties:
       if (!drive) return Fail(kErrorInvalidFunction);
       return answer({});
+    case ioctl::kVolumeGetVolumeDiskExtents: {
+      namespace ext = ioctl::disk_extents;
+      if (!volume) return Fail(kErrorInvalidFunction);
+      const std::optional<std::vector<FakeExtent>> extents = ExtentsOf(*volume);
+      if (!extents) {
+        if (volume->extents_error != 0) return Fail(volume->extents_error);
+        return Fail(volume->has_medium ? kErrorInvalidFunction : kErrorNotReady);
+      }
+      if (out_size < ext::kSize) return Fail(kErrorInvalidParameter);
+      std::vector<std::uint8_t> bytes(ext::kExtents + extents->size() * ext::kExtentSize, 0);
+      ioctl::WriteU32(bytes, ext::kNumberOfDiskExtents, static_cast<std::uint32_t>(extents->size()));
+      if (bytes.size() > out_size) {
+        // As Windows does: the count is filled in, the extents are not.
+        std::memcpy(out, bytes.data(), ext::kExtents);
+        DiskControlResult more = Fail(ioctl::kErrorMoreData);
+        more.returned = static_cast<std::uint32_t>(ext::kExtents);
+        return more;
+      }
+      for (std::size_t i = 0; i < extents->size(); ++i) {
+        const std::size_t at = ext::kExtents + i * ext::kExtentSize;
+        ioctl::WriteU32(bytes, at + ext::kDiskNumber, (*extents)[i].disk);
+        ioctl::WriteI64(bytes, at + ext::kStartingOffset, (*extents)[i].offset);
+        ioctl::WriteI64(bytes, at + ext::kExtentLength, (*extents)[i].length);
+      }
+      if (bytes.size() < ext::kSize) bytes.resize(ext::kSize, 0);
+      return answer(bytes);
+    }
     default:
       return Fail(kErrorInvalidFunction);
   }
 }
 
-DiskResult FakeDiskRoom::Flush(const std::string& path, std::optional<char> volume_letter) {
+DiskResult FakeDiskRoom::Flush(const std::string& path, FakeVolume* volume) {
   Record(path, "flush", 0);
-  if (volume_letter) ++volumes_.at(*volume_letter).flushes;
+  if (volume) ++volume->flushes;
   return {};
+}
+
+VolumeNamesResult FakeDiskRoom::HostVolumes(const std::string& path, FakeVolume* volume) {
+  Record(path, "dependency", 0);
+  VolumeNamesResult result;
+  if (!volume) {
+    result.error = kErrorInvalidFunction;
+  } else if (volume->host_volumes_error != 0) {
+    result.error = volume->host_volumes_error;
+  } else {
+    result.names = volume->host_volumes;
+  }
+  return result;
 }
 
 }  // namespace kelvane::fakes

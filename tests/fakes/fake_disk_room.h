@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ inline constexpr std::uint32_t kErrorInvalidFunction = 1;
 inline constexpr std::uint32_t kErrorNotReady = 21;
 inline constexpr std::uint32_t kErrorNotSupported = 50;
 inline constexpr std::uint32_t kErrorInvalidParameter = 87;
+inline constexpr std::uint32_t kErrorNoMoreFiles = 18;
 
 // A physical drive as a test describes it.
 struct FakeDrive {
@@ -37,11 +39,20 @@ struct FakeDrive {
   bool open_fails = false;
 };
 
-// A lettered volume, with what was done to it.
+// One extent of a volume: a stretch of a disk.
+struct FakeExtent {
+  std::uint32_t disk = 0;
+  std::int64_t offset = 1 << 20;
+  std::int64_t length = std::int64_t{1} << 30;
+};
+
+// A volume, with what was done to it. A volume added with a letter is mounted at "<letter>:\",
+// one added without at its folders only, or nowhere.
 struct FakeVolume {
   DriveType type = DriveType::Removable;
-  // STORAGE_DEVICE_NUMBER.DeviceNumber; nullopt makes the query fail.
-  std::optional<std::uint32_t> device_number;
+  // The disk of its one extent. Without it (and without `extents`) the disk-extents query fails:
+  // with ERROR_NOT_READY when there is no medium, else with ERROR_INVALID_FUNCTION.
+  std::optional<std::uint32_t> device_number{};
   std::uint32_t bus_type = ioctl::kBusTypeUsb;
   bool open_fails = false;
   // Opening for reading and writing fails (access denied) while access 0 still opens.
@@ -50,6 +61,20 @@ struct FakeVolume {
   int lock_failures = 0;
   // IOCTL_STORAGE_CHECK_VERIFY2 finds a medium (a CD/DVD drive's disc).
   bool has_medium = true;
+  // Folders it is mounted in ("C:\Mount\Stick\"), listed after its letter's root.
+  std::vector<std::wstring> folders{};
+  // Every extent, for a volume on several disks or with several stretches of one; replaces
+  // `device_number`'s one extent.
+  std::optional<std::vector<FakeExtent>> extents{};
+  std::uint32_t extents_error = 0;  // the disk-extents query fails with it
+  // For a volume on a virtual disk: the volumes that hold the disk's file (the storage
+  // dependency query answers them, or fails with `host_volumes_error`).
+  std::vector<std::wstring> host_volumes{};
+  std::uint32_t host_volumes_error = 0;
+
+  // Set by the room: "\\?\Volume{…}\" and "\Device\HarddiskVolume<n>".
+  std::wstring name{};
+  std::wstring nt_name{};
 
   int lock_attempts = 0;
   int flushes = 0;
@@ -58,8 +83,9 @@ struct FakeVolume {
 
 // One call that reached the room.
 struct DiskCall {
-  std::string path;          // "\\.\PHYSICALDRIVE3", "\\.\E:" or "E:\" for GetDriveType
-  std::string what;          // "open", "ioctl", "flush", "type"
+  // "\\.\PHYSICALDRIVE3", "\\.\E:", a volume name, or "E:\" for GetDriveType
+  std::string path;
+  std::string what;          // "open", "ioctl", "flush", "type", "dependency"
   std::uint32_t code = 0;    // access for "open", control code for "ioctl"
   bool critical_errors_off = false;
   friend bool operator==(const DiskCall&, const DiskCall&) = default;
@@ -75,10 +101,14 @@ class FakeDiskRoom : public DiskService {
   ~FakeDiskRoom() override;
 
   FakeDrive& AddDrive(std::uint8_t number, FakeDrive drive = {});
+  // Volumes are listed in the order they were added; adding a letter again replaces its volume.
   FakeVolume& AddVolume(char letter, FakeVolume volume);
+  FakeVolume& AddUnletteredVolume(FakeVolume volume);
   void RemoveDrive(std::uint8_t number) { drives_.erase(number); }
   FakeDrive& drive(std::uint8_t number) { return drives_.at(number); }
-  FakeVolume& volume(char letter) { return volumes_.at(letter); }
+  FakeVolume& volume(char letter);
+  // The volume enumeration fails with this code (0: it works).
+  void FailFindVolumes(std::uint32_t error) { find_volumes_error_ = error; }
 
   // Makes every control call with this code fail (with `error`) until cleared.
   void FailControl(std::uint32_t code, std::uint32_t error = kErrorInvalidFunction);
@@ -100,6 +130,12 @@ class FakeDiskRoom : public DiskService {
 
   DiskOpenResult OpenPhysicalDrive(DriveNumber number, DiskAccess access) override;
   DiskOpenResult OpenVolume(char letter, DiskAccess access) override;
+  DiskOpenResult OpenVolumePath(const std::wstring& path, DiskAccess access) override;
+  VolumeNamesResult FindVolumes() override;
+  VolumeNamesResult VolumePathNames(const std::wstring& volume_name) override;
+  VolumeNameResult VolumePathOf(const std::wstring& path) override;
+  VolumeNameResult VolumeNameOf(const std::wstring& mount_point) override;
+  DriveType VolumeRootType(const std::wstring& root) override;
   DriveType RootDriveType(char letter) override;
   std::uint32_t SetErrorMode(std::uint32_t mode) override;
 
@@ -108,15 +144,25 @@ class FakeDiskRoom : public DiskService {
 
  private:
   friend class FakeDiskDevice;
+  struct MountedVolume {
+    std::optional<char> letter;
+    FakeVolume volume;
+    std::vector<std::wstring> MountPoints() const;
+  };
+
+  MountedVolume* Find(const std::wstring& path_or_name);
+  DiskOpenResult OpenMounted(MountedVolume* mounted, const std::string& path, DiskAccess access);
   DiskControlResult Control(const std::string& path, std::optional<std::uint8_t> drive,
-                            std::optional<char> volume, std::uint32_t code, const void* in,
+                            FakeVolume* volume, std::uint32_t code, const void* in,
                             std::size_t in_size, void* out, std::size_t out_size);
-  DiskResult Flush(const std::string& path, std::optional<char> volume);
+  DiskResult Flush(const std::string& path, FakeVolume* volume);
+  VolumeNamesResult HostVolumes(const std::string& path, FakeVolume* volume);
   void Closed() { --open_handles_; }
   void Record(std::string path, std::string what, std::uint32_t code);
 
   std::map<std::uint8_t, FakeDrive> drives_;
-  std::map<char, FakeVolume> volumes_;
+  std::deque<MountedVolume> volumes_;  // a deque: references stay valid as volumes are added
+  std::uint32_t find_volumes_error_ = 0;
   std::map<std::uint32_t, std::uint32_t> failing_codes_;
   std::vector<DiskCall> calls_;
   std::uint32_t error_mode_ = 0;

@@ -14,7 +14,9 @@
 #include "fakes/fake_guids.h"
 #include "fakes/fake_locale.h"
 #include "fakes/fake_processes.h"
+#include "fakes/fake_program_outputs.h"
 #include "fakes/fake_progress.h"
+#include "fakes/fake_registry.h"
 #include "fakes/fake_resources.h"
 #include "fakes/fake_window_room.h"
 #include "fakes/scripted_user.h"
@@ -44,8 +46,10 @@ struct FakeMachine {
   FakeFonts fonts;
   FakeResources resources;
   FakeDiskRoom disks;
+  FakeMachineRegistry registry;
   FakeClock clock;
   FakeFileVersions versions;
+  FakeProgramOutputs program_outputs;  // what executables print when asked (their --version)
   FakeProcesses processes;
   FakeClipboard clipboard;
   FakeCdromDrives cdroms;

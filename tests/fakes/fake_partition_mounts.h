@@ -79,6 +79,20 @@ class FakePartitionMounts : public PartitionMounts {
     throw std::logic_error("no such mount: " + mount_point);
   }
 
+  // The drive of the mount whose mount point is the longest to begin the path (as st_dev would
+  // tell for a file below it); whether it is mounted now is not asked.
+  DriveNumber DriveHoldingFile(const std::wstring& path) override {
+    const std::string file(path.begin(), path.end());
+    const MountedPartition* holder = nullptr;
+    for (const FakeMount& m : mounts_) {
+      const std::string& point = m.mount.mount_point;
+      if (file.rfind(point + "/", 0) == 0 && (!holder || point.size() > holder->mount_point.size())) {
+        holder = &m.mount;
+      }
+    }
+    return holder ? holder->drive : NoDrive;
+  }
+
   // "sync /media/a", "unmount /media/a", "mount /media/a", in order.
   const std::vector<std::string>& calls() const { return calls_; }
   bool IsMounted(const std::string& mount_point) const {

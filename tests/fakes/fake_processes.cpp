@@ -13,6 +13,7 @@ class FakeRunningProcess : public RunningProcess {
 
   WaitResult Wait(std::chrono::milliseconds timeout) override {
     room_.waits_.push_back(timeout);
+    if (run_.wait_fails) return WaitResult::Failed;
     if (run_.hangs && timeout != kWaitForever) return WaitResult::TimedOut;
     if (!ended_) {
       if (run_.while_running) run_.while_running();

@@ -16,6 +16,8 @@ struct FakeRun {
   std::optional<std::uint32_t> exit_code = 0;   // nullopt: GetExitCodeProcess fails
   std::function<void()> while_running;          // runs during the wait (the world changes)
   bool hangs = false;  // outlives every finite wait (it still ends for a wait without limit)
+  bool wait_fails = false;  // every wait fails (WAIT_FAILED); it runs on
+
 
   static FakeRun Failing(std::uint32_t error) {
     FakeRun run;
@@ -30,6 +32,11 @@ struct FakeRun {
   static FakeRun Hanging() {
     FakeRun run;
     run.hangs = true;
+    return run;
+  }
+  static FakeRun WaitFailing() {
+    FakeRun run;
+    run.wait_fails = true;
     return run;
   }
   static FakeRun During(std::function<void()> action) {

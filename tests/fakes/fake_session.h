@@ -27,6 +27,7 @@ class FakeDesktop : public Desktop {
   StartupInfo startup;
   std::optional<std::wstring> ok_caption = L"OK";
   std::wstring app_data = L"C:\\Users\\ann\\AppData\\Roaming";
+  std::wstring program_file;  // unknown unless a test sets it
 
   Rect WorkArea() const override { return work_area; }
   StartupInfo LaunchShowState() const override { return startup; }
@@ -34,6 +35,7 @@ class FakeDesktop : public Desktop {
     return id == 800 ? ok_caption : std::nullopt;
   }
   std::wstring AppDataFolder() const override { return app_data; }
+  std::wstring ProgramFile() const override { return program_file; }
 };
 
 class FakeAdministratorCheck : public AdministratorCheck {

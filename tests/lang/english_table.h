@@ -417,12 +417,27 @@ inline constexpr EnglishText kEnglishTexts[] = {
     {LangSection::Additions, "Qemu/CommandLineTooLong",
      "The QEMU command line is too long: %d characters, Windows accepts at most %d !\r\n\r\n"
      "QEMU was not started. Shorten the parameters of this entry."},
+    {LangSection::Additions, "Qemu/ErrorNoClipboard",
+     "QEMU returned error !\r\n\r\nTip: you should check the command line parameters\r\nto see if any are "
+     "missing or spelled wrong.\r\nIf you are using the default parameters\r\nyou should adapt them to your "
+     "QEMU version.\r\n\r\nThe command line could not be copied into the clipboard: another program is using "
+     "it.\r\nClose that program and start this entry again to get the command line."},
+    {LangSection::Additions, "Qemu/FileOnVmDrive",
+     "\"%s\" lies on \"%s\", a drive this entry hands to the VM !\r\n\r\nThe drive's volumes are taken "
+     "from the host before the VM starts, so QEMU could not read the file.\r\n\r\nQEMU was not started. Copy "
+     "the file to another drive and choose it there for this entry."},
+    {LangSection::Additions, "Qemu/WaitFailed",
+     "The program could not wait for QEMU to end !\r\n\r\nQEMU may still be running: close it, then click "
+     "OK to give the drives back to the host."},
     {LangSection::Additions, "Partitions/TryUnmount", "Trying to unmount \"%s\" from \"%s\"..."},
     {LangSection::Additions, "Partitions/CantMountBack",
      "Unable to mount \"%s\" back on \"%s\" !\r\n\r\nSystem message: %s"},
     {LangSection::Additions, "VBoxRoad/LineTooLong",
      "The VirtualBox command line is too long: %d characters, Windows accepts at most %d !\r\n\r\n"
      "The VM was not started. Shorten the exe parameters of this entry."},
+    {LangSection::Additions, "VBoxRoad/WaitFailed",
+     "The program could not wait for the VM to end !\r\n\r\nThe VM may still be running: close it, then "
+     "click OK."},
     {LangSection::Additions, "Editor/Firmware", "Firmware:"},
     {LangSection::Additions, "Editor/FirmwareItems", "BIOS\r\nUEFI"},
     {LangSection::Additions, "Uefi/FirmwareMissing",
@@ -494,6 +509,26 @@ inline constexpr EnglishText kEnglishTexts[] = {
      "opens the folder of the Start logs (the newest 20 are kept)"},
     {LangSection::Additions, "Log/CantOpenLogs",
      "Could not open the folder \"%s\" !"},
+    {LangSection::Additions, "Terminal/Yes", "Yes"},
+    {LangSection::Additions, "Accessibility/Press", "Press"},
+    {LangSection::Additions, "Accessibility/Key", "Key: %s"},
+    {LangSection::Additions, "Accessibility/Attached", "attached"},
+    {LangSection::Additions, "Accessibility/NotAttached", "not attached"},
+    {LangSection::Additions, "Accessibility/Type", "Type"},
+    {LangSection::Additions, "Volumes/VolumeOnSeveralDisks",
+     "The volume '%s' lies on \"%s\" (%s) and also on %s, a disk that is not handed over !\r\n\r\n"
+     "A volume that spans several disks cannot be given to a virtual machine: nothing was locked or "
+     "dismounted, and the virtual machine was not started."},
+    {LangSection::Additions, "Volumes/VolumeDisksUnknown",
+     "Could not find out on which disks the volume '%s' lies !\r\n\r\nSystem message: %s\r\n\r\n"
+     "It may lie on a drive handed to the virtual machine, so nothing was locked or dismounted and the "
+     "virtual machine was not started. Dismount this volume and start again."},
+    {LangSection::Additions, "Volumes/VolumesNotListed",
+     "Could not list the volumes of this computer !\r\n\r\nSystem message: %s\r\n\r\n"
+     "Nothing was locked or dismounted, and the virtual machine was not started."},
+    {LangSection::Additions, "Volumes/SystemDisksUnknown",
+     "Could not find out which disks the system runs from !\r\n\r\nSystem message: %s\r\n\r\n"
+     "While they are unknown, no drive is offered or handed to a virtual machine."},
 };
 
 }  // namespace kelvane::testing

@@ -69,6 +69,16 @@ TEST_F(MessageCatalogueTest, EveryKeyIsInTheGermanTranslationAdditionsMayFallBac
   for (const std::string& path : english_in_german) std::cout << "  Additions/" << path << "\n";
 }
 
+// Whoever answers for the user (the command's --yes) may say Yes to every question but these:
+// after them the host would keep a volume mounted on the disk the guest writes to.
+TEST(MessageCatalogue, OnlyTheVolumeQuestionsLetHostAndGuestShareADisk) {
+  std::vector<Msg> sharing;
+  for (const MessageRow& row : MessageRows()) {
+    if (row.box.yes_shares_disk) sharing.push_back(row.id);
+  }
+  EXPECT_EQ(sharing, (std::vector<Msg>{Msg::CantAccessVolume, Msg::UnableDismVolume, Msg::CantLockVolume}));
+}
+
 TEST_F(MessageCatalogueTest, TextsWithoutAKeyStayEnglishAndFixedOnesKeepTheEnglishCaption) {
   AddLanguageFile(L"Deutsch.lng", ReadSourceFile("Languages/Deutsch.lng"));
   LoadDocument(L"Deutsch.lng");
@@ -82,7 +92,7 @@ TEST_F(MessageCatalogueTest, TextsWithoutAKeyStayEnglishAndFixedOnesKeepTheEngli
             (std::vector<MessageBoxRequest>{
                 {L"Unable to lock volume 'E' on \"Stick 50%\" !\r\n\r\nSystem message: Zugriff verweigert"
                  L"\r\n\r\nAre you sure you want to continue...?",
-                 L"Warnung", MessageButtons::YesNo, MessageIcon::Warning, 2, kNoWindow},
+                 L"Warnung", MessageButtons::YesNo, MessageIcon::Warning, 2, kNoWindow, true},
                 {L"A language for the interface must be selected...!", L"Warning", MessageButtons::Ok,
                  MessageIcon::Warning, 1, kOwner},
                 {L"M\u00F6chten Sie diesen Eintrag wirklich l\u00F6schen...?", L"Warnung", MessageButtons::YesNo,

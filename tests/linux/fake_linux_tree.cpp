@@ -27,6 +27,7 @@ FakeLinuxTree::FakeLinuxTree() {
   fs::create_directories(fs::path(root_) / "sys" / "block");
   fs::create_directories(fs::path(root_) / "dev");
   SetMountInfo("");
+  SetSwaps("");
 }
 
 FakeLinuxTree::~FakeLinuxTree() {
@@ -35,7 +36,7 @@ FakeLinuxTree::~FakeLinuxTree() {
 }
 
 linux_host::LinuxHostPaths FakeLinuxTree::paths() const {
-  return {root_ + "/sys", root_ + "/dev", root_ + "/mountinfo"};
+  return {root_ + "/sys", root_ + "/dev", root_ + "/mountinfo", root_ + "/swaps"};
 }
 
 void FakeLinuxTree::WriteFile(const std::string& relative_path, const std::string& text) const {
@@ -74,6 +75,10 @@ void FakeLinuxTree::AddVirtual(const std::string& name, const std::string& devic
 }
 
 void FakeLinuxTree::SetMountInfo(const std::string& text) { WriteFile("mountinfo", text); }
+
+void FakeLinuxTree::SetSwaps(const std::string& lines) {
+  WriteFile("swaps", "Filename\t\t\t\tType\t\tSize\t\tUsed\t\tPriority\n" + lines);
+}
 
 FakeBlockDisk FakeLinuxTree::SataDisk() {
   FakeBlockDisk disk;
@@ -119,6 +124,10 @@ void FakeLinuxTree::AddUsualHost() {
   AddVirtual("zram0", "252:0");
   SetMountInfo(MountLine(21, "8:2", "/", "ext4", "/dev/sda2", "rw,relatime", "rw,errors=remount-ro") +
                MountLine(22, "0:21", "/proc", "proc", "proc"));
+}
+
+std::string SwapLine(const std::string& path, const std::string& type) {
+  return path + std::string(path.size() < 40 ? 40 - path.size() : 1, ' ') + type + "\t8388604\t\t0\t\t-2\n";
 }
 
 std::string MountLine(int id, const std::string& device_number, const std::string& mount_point,

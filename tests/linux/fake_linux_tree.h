@@ -1,8 +1,8 @@
 #pragma once
-// A small Linux host on disk for the tests: a sysfs tree, device files (plain files: images)
-// and a mount table, in a temporary folder that goes with the object. The command and the
-// Linux services read it through --sysfs-root, --dev-root and --mountinfo, so no test ever
-// looks at a disk of the machine it runs on.
+// A small Linux host on disk for the tests: a sysfs tree, device files (plain files: images),
+// a mount table and the swap areas, in a temporary folder that goes with the object. The command
+// and the Linux services read it through --sysfs-root, --dev-root, --mountinfo and --swaps, so no
+// test ever looks at a disk of the machine it runs on.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,6 +47,8 @@ class FakeLinuxTree {
   void AddVirtual(const std::string& name, const std::string& device_number,
                   const std::vector<std::string>& slaves = {});
   void SetMountInfo(const std::string& text);
+  // The swap areas: /proc/swaps's header and `lines` (none at first).
+  void SetSwaps(const std::string& lines);
   void WriteFile(const std::string& relative_path, const std::string& text) const;
 
   // The drives of the usual test host: "sda", a SATA disk of 500 GB whose second partition
@@ -60,6 +62,9 @@ class FakeLinuxTree {
  private:
   std::string root_;
 };
+
+// A /proc/swaps line: the area's path and its type ("partition" or "file").
+std::string SwapLine(const std::string& path, const std::string& type);
 
 // A mountinfo line: device number, mount point, type, source and options (mount's and the
 // file system's).

@@ -9,10 +9,12 @@
 #include "drives/drive_presence.h"
 #include "drives/drive_scan.h"
 #include "drives/find_drive.h"
+#include "drives/volume_disks.h"
 #include "linux/fake_linux_tree.h"
 #include "platform/disk_ioctl.h"
 #include "platform/linux/disk_linux.h"
 #include "store/drive_name_index.h"
+#include "text/utf.h"
 
 namespace kelvane::linux_host {
 namespace {
@@ -20,6 +22,7 @@ namespace {
 using ::testing::ElementsAre;
 using testing::FakeLinuxTree;
 using testing::MountLine;
+using testing::SwapLine;
 
 // Records every drive the scans open, and passes the call on.
 class RecordingDisks : public DiskService {
@@ -34,6 +37,14 @@ class RecordingDisks : public DiskService {
   }
   DriveType RootDriveType(char letter) override { return disks_.RootDriveType(letter); }
   std::uint32_t SetErrorMode(std::uint32_t mode) override { return disks_.SetErrorMode(mode); }
+  DiskOpenResult OpenVolumePath(const std::wstring& path, DiskAccess access) override {
+    return disks_.OpenVolumePath(path, access);
+  }
+  VolumeNamesResult FindVolumes() override { return disks_.FindVolumes(); }
+  VolumeNamesResult VolumePathNames(const std::wstring& name) override { return disks_.VolumePathNames(name); }
+  VolumeNameResult VolumePathOf(const std::wstring& path) override { return disks_.VolumePathOf(path); }
+  VolumeNameResult VolumeNameOf(const std::wstring& point) override { return disks_.VolumeNameOf(point); }
+  DriveType VolumeRootType(const std::wstring& root) override { return disks_.VolumeRootType(root); }
   std::vector<int> opened;
 
  private:
@@ -46,7 +57,7 @@ class LinuxDisksTest : public ::testing::Test {
 
   // The display name of drive `n` as every scan builds it.
   std::optional<std::string> NameOf(LinuxDisks& disks, int n) {
-    HostDrives host{disks, NoDrive, last_error};
+    HostDrives host{disks, SystemDisks::Of({}), last_error};
     auto drive = disks.OpenPhysicalDrive(DriveNumber(static_cast<std::uint8_t>(n)), DiskAccess::Read).device;
     return GetDriveDisplayName(std::move(drive), host).DisplayName();
   }
@@ -99,8 +110,8 @@ TEST_F(LinuxDisksTest, TheDescriptorCarriesTheUsbBusAndTheStringsAsSysfsHasThem)
 TEST_F(LinuxDisksTest, LookupAndPresenceFindTheStickAndNeverOpenTheSystemDisk) {
   LinuxDisks linux_disks(tree.paths());
   RecordingDisks disks(linux_disks);
-  ASSERT_EQ(linux_disks.SystemDrive(), DriveNumber(0));
-  HostDrives host{disks, linux_disks.SystemDrive(), last_error};
+  ASSERT_EQ(linux_disks.SystemDiskSet(), SystemDisks::Of({0}));
+  HostDrives host{disks, linux_disks.SystemDiskSet(), last_error};
 
   EXPECT_EQ(FindDriveByName(host, "Acme Flash, 14.9 GB", true), DriveNumber(1));
   EXPECT_EQ(FindDriveByName(host, "Samsung SSD 970, 466 GB", true), NoDrive) << "not USB";
@@ -132,7 +143,8 @@ TEST_F(LinuxDisksTest, WithoutTheMountTableNoDiskIsOpened) {
   LinuxDisks linux_disks(tree.paths());
   EXPECT_FALSE(linux_disks.MountTableRead());
   RecordingDisks disks(linux_disks);
-  HostDrives host{disks, linux_disks.SystemDrive(), last_error};
+  HostDrives host{disks, linux_disks.SystemDiskSet(), last_error};
+  EXPECT_FALSE(host.system_disks.known());
   EXPECT_EQ(FindDriveByName(host, "ATA Disko System, 466 GB", false), NoDrive);
   EXPECT_EQ(FindDriveByName(host, "Acme Flash, 14.9 GB", false), NoDrive);
   for (int n = 0; n < 3; ++n) {
@@ -195,7 +207,74 @@ TEST_F(LinuxDisksTest, TheSystemDiskIsFoundThroughHoldersAndSources) {
     EXPECT_EQ(DisksHoldingRoot(paths, ParseMountInfo(c.mountinfo)), c.holders) << c.what;
   }
   tree.SetMountInfo(MountLine(1, "0:40", "/", "overlay", "overlay"));
-  EXPECT_EQ(LinuxDisks(tree.paths()).SystemDrive(), NoDrive);
+  EXPECT_EQ(LinuxDisks(tree.paths()).SystemDiskSet(), SystemDisks::Of({}));
+}
+
+// Besides the disk of "/", the system needs the disks of its boot files, of /usr and /var, and of
+// every swap area: none of them may be handed to a virtual machine.
+TEST_F(LinuxDisksTest, TheSystemDisksHoldRootBootUsrVarAndSwap) {
+  struct Case {
+    const char* what;
+    std::string mounts;  // besides "/" on sda2
+    std::string swaps;
+    std::optional<std::vector<std::uint32_t>> system;  // nothing: not known
+  };
+  const std::string root = MountLine(21, "8:2", "/", "ext4", "/dev/sda2");
+  const Case cases[] = {
+      {"only /", "", "", std::vector<std::uint32_t>{0}},
+      {"/boot/efi on the NVMe disk", MountLine(30, "259:1", "/boot/efi", "vfat", "/dev/nvme0n1p1"), "",
+       std::vector<std::uint32_t>{0, 2}},
+      {"a swap partition on the stick", "", SwapLine("/dev/sdb2", "partition"), std::vector<std::uint32_t>{0, 1}},
+      {"/boot/efi and swap on the second disk", MountLine(30, "8:17", "/boot/efi", "vfat", "/dev/sdb1"),
+       SwapLine("/dev/sdb2", "partition"), std::vector<std::uint32_t>{0, 1}},
+      {"a swap file on a file system of the NVMe disk", MountLine(30, "259:1", "/data", "ext4", "/dev/nvme0n1p1"),
+       SwapLine("/data/swap\\040file", "file"), std::vector<std::uint32_t>{0, 2}},
+      {"a swap file on /", MountLine(30, "259:1", "/data", "ext4", "/dev/nvme0n1p1"), SwapLine("/swapfile", "file"),
+       std::vector<std::uint32_t>{0}},
+      {"/boot, /usr and /var", MountLine(30, "8:17", "/boot", "ext4", "/dev/sdb1") +
+       MountLine(31, "259:1", "/usr", "ext4", "/dev/nvme0n1p1") + MountLine(32, "8:18", "/var", "ext4", "/dev/sdb2"),
+       "", std::vector<std::uint32_t>{0, 1, 2}},
+      {"swap on zram is no drive's", "", SwapLine("/dev/zram0", "partition"), std::vector<std::uint32_t>{0}},
+      {"a mount elsewhere is not the system's", MountLine(30, "8:17", "/media/ann/STICK", "vfat", "/dev/sdb1"), "",
+       std::vector<std::uint32_t>{0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree.SetMountInfo(root + c.mounts);
+    tree.SetSwaps(c.swaps);
+    const LinuxDisks disks(tree.paths());
+    EXPECT_EQ(disks.SystemDiskSet(), SystemDisks::Of(*c.system));
+    for (std::uint8_t n = 0; n < 3; ++n) {
+      const bool system = std::find(c.system->begin(), c.system->end(), n) != c.system->end();
+      EXPECT_EQ(disks.IsSystemDisk(DriveNumber(n)), system) << "disk " << int{n};
+    }
+  }
+  // Without the swap areas any disk may hold swap: none is offered.
+  std::filesystem::remove(tree.paths().swaps);
+  EXPECT_FALSE(LinuxDisks(tree.paths()).SystemDiskSet().known());
+  EXPECT_EQ(LinuxDisks(tree.paths()).OpenPhysicalDrive(DriveNumber(1), DiskAccess::Read).error, 5u);
+}
+
+// The core asks which disks a path lies on through the same calls as on Windows: the mount
+// that holds the path stands in for its volume.
+TEST_F(LinuxDisksTest, APathLiesOnTheDisksOfTheMountHoldingIt) {
+  tree.SetMountInfo(MountLine(21, "8:2", "/", "ext4", "/dev/sda2") +
+                    MountLine(30, "8:17", "/media/ann/STICK", "vfat", "/dev/sdb1") +
+                    MountLine(31, "0:40", "/tmp", "tmpfs", "tmpfs"));
+  LinuxDisks disks(tree.paths());
+  const std::pair<std::wstring, std::vector<std::uint32_t>> cases[] = {
+      {L"/media/ann/STICK/images/setup.iso", {1}},
+      {L"\\media\\ann\\STICK\\setup.iso", {1}},  // joined by the core with backslashes
+      {L"/media/ann/STICKY/setup.iso", {0}},
+      {L"/home/ann/setup.iso", {0}},
+      {L"/tmp/setup.iso", {}},
+  };
+  for (const auto& [path, on] : cases) {
+    const VolumeDisks found = DisksOf(disks, path);
+    EXPECT_TRUE(found.ok()) << ToUtf8(path);
+    EXPECT_EQ(found.disks, on) << ToUtf8(path);
+  }
+  EXPECT_TRUE(disks.FindVolumes().names.empty()) << "no volume is prepared on Linux";
 }
 
 }  // namespace

@@ -98,14 +98,7 @@ TEST(LinuxProcessesTest, StartsWaitsAndReportsExitCodesAndFailures) {
   EXPECT_EQ(NiceValueFor(static_cast<std::uint32_t>(PriorityClass::Normal)), 0);
 }
 
-TEST(ReportedVersionTest, TheNumbersAfterTheWordVersion) {
-  EXPECT_EQ(ParseReportedVersion("QEMU emulator version 7.2.22 (Debian 1:7.2+dfsg-7)\nCopyright"),
-            (FileVersion{7, 2, 22, 0}));
-  EXPECT_EQ(ParseReportedVersion("QEMU emulator version 10.0.2\n"), (FileVersion{10, 0, 2, 0}));
-  EXPECT_EQ(ParseReportedVersion("version 6.1"), (FileVersion{6, 1, 0, 0}));
-  EXPECT_EQ(ParseReportedVersion("version 1.2.3.4.5"), (FileVersion{1, 2, 3, 4}));
-  EXPECT_EQ(ParseReportedVersion("no version here"), std::nullopt);
-  EXPECT_EQ(ParseReportedVersion("version 99999.1"), std::nullopt);
+TEST(ReportedVersionTest, AProgramThatIsNotThereHasNoVersion) {
   EXPECT_EQ(LinuxFileVersions().Read(L"/nonexistent/qemu"), std::nullopt);
 }
 
@@ -235,6 +228,7 @@ TEST(QemuCommandLine, LinuxRulesFollowTheReportedVersionAndAddTheAccelerator) {
   const Case cases[] = {
       {FileVersion{7, 2, 22, 0}, L"kvm", L" -audio alsa,model=sb16 -accel kvm"},
       {FileVersion{7, 1, 0, 0}, L"tcg", L" -audio alsa,model=sb16 -accel tcg"},
+      {FileVersion{7, 0, 50, 0}, L"tcg", L" -audio alsa,model=sb16 -accel tcg"},  // on the way to 7.1
       {FileVersion{7, 0, 9, 0}, L"tcg", L" -soundhw sb16 -accel tcg"},
       {std::nullopt, L"", L" -audio alsa,model=sb16"},
   };

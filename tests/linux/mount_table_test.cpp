@@ -2,6 +2,8 @@
 // belong to which drive.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 
@@ -13,6 +15,7 @@
 namespace kelvane::linux_host {
 namespace {
 
+using testing::FakeBlockDisk;
 using testing::FakeLinuxTree;
 using testing::MountLine;
 
@@ -91,6 +94,48 @@ TEST(LinuxPartitionMountsTest, MountsOfTheDrivesOnlyNeverOfTheSystemDisk) {
   EXPECT_EQ(mounts.Partitions(DriveNumber(1)),
             (std::vector<DrivePartition>{{tree.DevPath("sdb1"), 1, "1234-ABCD"}, {tree.DevPath("sdb2"), 2, ""}}));
   EXPECT_TRUE(mounts.Partitions(DriveNumber(0)).empty()) << "never the system disk's";
+}
+
+// The test's file lies on the machine's own file system: the fake tree's devices get numbers no
+// real device has (major 999), and one of them the file's.
+TEST(LinuxPartitionMountsTest, AFilesDriveIsTheDiskOfItsFileSystemsDevice) {
+  FakeLinuxTree tree;
+  tree.WriteFile("media/boot.iso", "iso");
+  const std::string file = tree.root() + "/media/boot.iso";
+  struct stat st{};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  const std::string device = std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+  const std::wstring path(file.begin(), file.end());
+
+  struct Case {
+    const char* name;
+    std::string stick_partition;  // sdb2's device number
+    std::string mount;            // a line of the mount table besides "/"
+    DriveNumber drive;
+  };
+  const Case cases[] = {
+      {"on the stick's partition", device, "", DriveNumber(1)},
+      {"on a file system with a number of its own, mounted from the stick", "999:18",
+       MountLine(23, device, "/media/x", "btrfs", "/dev/sdb2"), DriveNumber(1)},
+      {"elsewhere", "999:18", MountLine(23, device, "/media/x", "tmpfs", "tmpfs"), NoDrive},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeLinuxTree host;
+    FakeBlockDisk system = FakeLinuxTree::SataDisk();
+    system.device_number = "999:0";
+    system.partitions = {{"sda1", "999:1"}, {"sda2", "999:2"}};
+    FakeBlockDisk stick = FakeLinuxTree::UsbStick();
+    stick.device_number = "999:16";
+    stick.partitions = {{"sdb1", "999:17"}, {"sdb2", c.stick_partition}};
+    host.AddDisk(system);
+    host.AddDisk(stick);
+    host.SetMountInfo(MountLine(21, "999:2", "/", "ext4", "/dev/sda2") + c.mount);
+    const LinuxDisks disks(host.paths());
+    LinuxPartitionMounts mounts(disks);
+    EXPECT_EQ(mounts.DriveHoldingFile(path), c.drive);
+    EXPECT_EQ(mounts.DriveHoldingFile(path + L".gone"), NoDrive);
+  }
 }
 
 }  // namespace

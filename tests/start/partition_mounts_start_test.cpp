@@ -64,6 +64,26 @@ TEST_F(PartitionMountsStartTest, BothDrivesMountsComeOffInTheMountTablesOrderRev
   EXPECT_NE(StartedLine().find(L"-drive file=/dev/drive3,if=ide,index=1"), std::wstring::npos);
 }
 
+TEST_F(PartitionMountsStartTest, AnIsoOnAMountOfTheDriveIsRefusedBeforeAnythingComesOff) {
+  files.AddFile(L"/media/ann/STICK/inner/boot.iso", {});
+  entry().CDDVDName = L"/media/ann/STICK/inner/boot.iso";
+  entry().CDDVDType = CdDvdType::File;
+  Start();
+  EXPECT_TRUE(mounts.calls().empty()) << "nothing synced or unmounted";
+  EXPECT_TRUE(processes.requests().empty());
+  ASSERT_EQ(user.boxes().size(), 1u);
+  const std::wstring told = L"\"/media/ann/STICK/inner/boot.iso\" lies on \"Acme Flash, 14.9 GB\", a drive";
+  EXPECT_EQ(user.boxes()[0].text.substr(0, told.size()), told);
+
+  // On the card, which this entry does not hand over, the ISO serves.
+  entry().CDDVDName = L"/media/ann/CARD/boot.iso";
+  files.AddFile(entry().CDDVDName, {});
+  Start();
+  EXPECT_EQ(processes.requests().size(), 1u);
+  EXPECT_EQ(user.boxes().size(), 1u);
+  ExpectAllMounted();
+}
+
 TEST_F(PartitionMountsStartTest, AFailingQemuStillGetsEverythingMountedBack) {
   processes.Script(fakes::FakeRun::Exiting(3));
   Start();
@@ -103,7 +123,7 @@ TEST_F(PartitionMountsStartTest, AMountThatStaysAsksAndNoLeavesEverythingMounted
               (MessageBoxRequest{L"Unable to dismount volume '/media/ann/STICK/busy' on \"Acme Flash, 14.9 GB\" !"
                                  L"\r\n\r\nSystem message: System error 536870928.\r\n\r\nAre you sure you "
                                  L"want to continue...?",
-                                 L"Warning", MessageButtons::YesNo, MessageIcon::Warning, 2, kNoWindow}));
+                                 L"Warning", MessageButtons::YesNo, MessageIcon::Warning, 2, kNoWindow, true}));
     // Nothing was unmounted before it, as it is the last mount in the table.
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("mount ", 0) == 0; }), 0);
   }

@@ -18,6 +18,7 @@ class FakeQemuHost : public QemuHost {
     return {L"/usr/share/OVMF/OVMF_CODE_4M.fd", L"/usr/share/OVMF/OVMF_VARS_4M.fd"};
   }
   std::wstring HostPath(const std::wstring& path) const override { return path; }
+  std::wstring RunByHandText(const std::wstring& line) const override { return line; }
 };
 
 inline MountedPartition Mount(std::uint8_t drive, const char* device, const char* point) {

@@ -88,8 +88,10 @@ TEST(QemuCommandLine, GoldenLines) {
        kStick + std::wstring(L",format=raw -boot c -m 512 -audio dsound,model=sb16")},
       {"QEMU 7.1", [](StartRoom& r) { r.versions.Set(kQemuPath, {7, 1, 0, 0}); },
        kStick + std::wstring(L",format=raw -boot c -m 512 -audio dsound,model=sb16")},
-      {"QEMU 7.0", [](StartRoom& r) { r.versions.Set(kQemuPath, {7, 0, 99, 0}); },
+      {"QEMU 7.0", [](StartRoom& r) { r.versions.Set(kQemuPath, {7, 0, 49, 0}); },
        kStick + std::wstring(L",format=raw -boot c -m 512 -soundhw sb16")},
+      {"QEMU 7.0.99, a release candidate of 7.1", [](StartRoom& r) { r.versions.Set(kQemuPath, {7, 0, 99, 0}); },
+       kStick + std::wstring(L",format=raw -boot c -m 512 -audio dsound,model=sb16")},
       {"QEMU 8.2 with two drives",
        [](StartRoom& r) {
          TwoDrives(r);
@@ -139,12 +141,64 @@ TEST(QemuCommandLine, EachSoundCardInBothForms) {
   }
 }
 
+TEST(QemuCommandLine, AQemuWithoutVersionResourceIsAskedAndItsAnswerDecides) {
+  const std::wstring asked = L"\"C:\\Q\\qemu.exe\" --version";
+  struct Case {
+    const char* name;
+    ProgramOutput answer;
+    std::wstring tail;
+  };
+  const Case cases[] = {
+      {"8.2.0", {true, "QEMU emulator version 8.2.0 (v8.2.0-12045-g3d58f9b5c5)\r\nCopyright (c) 2003-2023\r\n"},
+       L",format=raw -boot c -m 512 -audio dsound,model=sb16"},
+      {"7.0.0", {true, "QEMU emulator version 7.0.0\r\n"}, L",format=raw -boot c -m 512 -soundhw sb16"},
+      {"no version in the answer", {true, "qemu: unknown option\r\n"}, L" -boot c -m 512 -soundhw sb16"},
+      {"failed, or out of time", {false, "QEMU emulator version 8.2.0\r\n"}, L" -boot c -m 512 -soundhw sb16"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartRoom r;
+    r.program_outputs.Answer(asked, c.answer);
+    r.Start();
+    EXPECT_EQ(r.StartedLine(), kStick + c.tail);
+    EXPECT_EQ(r.program_outputs.runs(),
+              (std::vector<fakes::FakeProgramOutputs::Asked>{{asked, std::chrono::milliseconds(3000)}}));
+  }
+  StartRoom with_resource;
+  with_resource.versions.Set(kQemuPath, {6, 2, 0, 0});
+  with_resource.program_outputs.Answer(asked, {true, "QEMU emulator version 8.2.0\r\n"});
+  with_resource.Start();
+  EXPECT_EQ(with_resource.StartedLine(), kStick + std::wstring(L",format=raw -boot c -m 512 -soundhw sb16"));
+  EXPECT_TRUE(with_resource.program_outputs.runs().empty()) << "the resource is enough";
+}
+
 TEST(QemuCommandLine, ALineOverFiveHundredCharactersReachesQemuWhole) {
   StartRoom r;
   r.entry().ExeParams = L"-name \"" + std::wstring(600, L'x') + L"\"";
   r.Start();
   EXPECT_EQ(r.StartedLine(), kStick + std::wstring(L" -name \"") + std::wstring(600, L'x') +
                                  L"\" -m 512 -soundhw sb16");
+}
+
+// The failure line as a batch file: cmd.exe must hand QEMU exactly the line's arguments.
+TEST(QemuBatchFile, PercentSignsAreDoubledAndCmdsOwnCharactersEscapedOutsideQuotes) {
+  struct Case {
+    const wchar_t* line;
+    const wchar_t* batch;  // without the "\r\npause" that ends every one
+  };
+  const Case cases[] = {
+      {L"\"C:\\Q\\qemu.exe\"  -m 512", L"\"C:\\Q\\qemu.exe\"  -m 512"},
+      {L"q -name 50% -x %PATH%", L"q -name 50%% -x %%PATH%%"},
+      {L"q -name \"50% & more\"", L"q -name \"50%% & more\""},
+      {L"q file=\"C:\\uefi\\%0043ON.fd\"", L"q file=\"C:\\uefi\\%%0043ON.fd\""},
+      {L"q -a x&y -b x|y -c <in >out -d ^", L"q -a x^&y -b x^|y -c ^<in ^>out -d ^^"},
+      // cmd.exe opens and closes at every quote, also at one the C runtime reads escaped.
+      {L"q -n \"a\\\" & b\" & c", L"q -n \"a\\\" ^& b\" & c"},
+      {L"", L""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(win32::BatchFileText(c.line), std::wstring(c.batch) + L"\r\npause") << c.line;
+  }
 }
 
 TEST(QemuCommandLine, LinuxFormsComeFromTheInputsAndRules) {

@@ -16,7 +16,7 @@ StartJournal FullJournal() {
   j.type = VMType::VirtualBox;
   j.log = L"C:\\Users\\ann\\AppData\\Roaming\\kelvane\\Logs\\start-2026-01-15-100000.log";
   j.drives = {"Acme Flash, 14.9 GB", "Caf\xE9 Card, 7.45 GB"};
-  j.volumes = {'E', 'F'};
+  j.volumes = {L"\\\\.\\E:", L"\\\\?\\Volume{6a1f0e52-0000-0000-0000-100000000000}\\"};
   MountedPartition mount{DriveNumber(2), "/dev/sdb1", "/media/ann/MY STICK\t%", "vfat", "rw,nosuid",
                          "rw,fmask=0022", 1, "1234-ABCD"};
   j.partitions.push_back({"Acme Flash, 14.9 GB", mount});
@@ -67,7 +67,7 @@ TEST(StartJournal, AnythingButAWholeJournalIsRefused) {
       replaced(L"Version=1\r\n", L""),                   // no version
       replaced(L"Program=", L"Programm="),               // a key it does not know
       replaced(L"Program=4242\t", L"Program=42x2\t"),    // not a number
-      replaced(L"Volume=E", L"Volume=e"),                // no volume letter
+      replaced(L"Volume=\\\\.\\E:", L"Volume="),          // no volume
       replaced(L"%09", L"%0"),                           // a broken escape
       replaced(L"%09", L"%G9"),                          //
       replaced(L"\tText\t", L"\tWritten\t"),             // a list form it does not know

@@ -150,8 +150,8 @@ struct StartRoom : fakes::FakeMachine {
   }
 
   // Windows: drives are \\.\PhysicalDrive<n>, the line follows the QEMU executable's version
-  // (`versions`), and no partition is mounted apart from the lettered volumes.
-  win32::Win32QemuHost windows_qemu{versions};
+  // (`versions`, else what it answers to --version in `program_outputs`), and no partition is mounted apart from the lettered volumes.
+  win32::Win32QemuHost windows_qemu{versions, program_outputs};
   win32::Win32PartitionMounts no_partitions;
   // The host the Start runs on; a test of another host puts its own here.
   const QemuHost* qemu_host = &windows_qemu;
@@ -171,7 +171,7 @@ struct StartRoom : fakes::FakeMachine {
 
   VirtualBoxRoad virtualbox{windows,         info,          guids,       virtualbox_settings,
                             virtualbox_versions, last_session_end, ok_button_text, kMainWindow};
-  StartData data{entries, index, settings, language, DriveNumber(0), last_system_error, device_change_noted, {},
+  StartData data{entries, index, settings, language, SystemDisks::Of({0}), last_system_error, device_change_noted, {},
                  kStateFolder};
 };
 

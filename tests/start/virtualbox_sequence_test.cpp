@@ -336,6 +336,19 @@ TEST_F(VirtualBoxStartTest, AVmThatCannotBeStartedIsReportedAndItsDrivesStillRem
   EXPECT_FALSE(files.FileExists(kDescriptor));
 }
 
+TEST_F(VirtualBoxStartTest, AFailedWaitForTheVmIsAnErrorAndItsDrivesStillRemoved) {
+  processes.on_create = [](const ProcessRequest& r) {
+    return IsVm(r) ? fakes::FakeRun::WaitFailing() : fakes::FakeRun{};
+  };
+  Start();
+  ASSERT_NE(VmRequest(), nullptr);
+  EXPECT_EQ(user.BoxTexts(), (std::vector<std::wstring>{NamingLog(L"The program could not wait for the VM to end !"
+                                                                  L"\r\n\r\nThe VM may still be running: close it, "
+                                                                  L"then click OK.")}));
+  EXPECT_EQ(user.boxes()[0].icon, MessageIcon::Error);
+  EXPECT_EQ(Current(), original);
+}
+
 TEST_F(VirtualBoxStartTest, ALineWindowsRefusesIsNotCutButReported) {
   entry().ModeToLoadVM = LoadMode::ExeParameters;
   entry().ExeParams = L"--startvm \"" + kVmPath + L"\" --comment " + std::wstring(kMaxCommandLineLength, L'x');

@@ -101,7 +101,7 @@ struct EditorRoom {
 
   fakes::FakeDiskRoom disks;
   std::uint32_t last_system_error = 0;
-  HostDrives host{disks, DriveNumber(0), last_system_error};
+  HostDrives host{disks, SystemDisks::Of({0}), last_system_error};
   fakes::FakeCdromDrives wmi;
   fakes::FakeFileSystem files;
   fakes::FakeLocale locale;

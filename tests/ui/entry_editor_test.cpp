@@ -229,6 +229,58 @@ TEST_F(EntryEditorTest, EditingKeepsItsOwnNameAndVirtualBoxChecksTheVm) {
   EXPECT_EQ(user.boxes().back().text, L"Please set a VM name !");
 }
 
+TEST_F(EntryEditorTest, EditingRefusesTheNameOfAnotherEntry) {
+  auto editor = Open(0);
+  Show(*editor);
+  editor->SetName(L" sTICK");
+  ASSERT_EQ(editor->CheckOk(), Focus::Name);
+  EXPECT_EQ(user.boxes().back(), Warning(L"An entry with this name already exists !"));
+}
+
+TEST_F(EntryEditorTest, AnEditedVirtualBoxEntrySwitchedToQemuGetsTheDefaultParameters) {
+  settings.QemuDefaultParameters = L"-name \"Kelvane Test\" -boot c -m 768 -soundhw es1370";
+  auto editor = Open(0);
+  Show(*editor);
+  EXPECT_FALSE(editor->exe_params_edited()) << "the entry has no parameters of its own";
+  editor->SwitchToQemu();
+  EXPECT_EQ(editor->state().exe_params, L"-name \"Kelvane Test\" -boot c");
+  EXPECT_EQ(editor->state().memory, L"768");
+  EXPECT_EQ(editor->state().audio, 5);
+}
+
+TEST_F(EntryEditorTest, TheMemoryQuestionFromExactly128MiBOn) {
+  struct Case {
+    std::uint64_t total;
+    const wchar_t* memory;
+    bool asked;
+  };
+  const Case cases[] = {
+      {0x8000000, L"64", false},       // half of 128 MiB passes
+      {0x8000000, L"65", true},        // the smallest total that is checked
+      {0x8000000 - 1, L"65535", false},  // below it nothing is asked
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.total);
+    memory.total = c.total;
+    auto editor = ReadyQemu();
+    editor->SetMemory(c.memory);
+    const std::size_t before = user.boxes().size();
+    user.Answer(MessageResult::No);
+    EXPECT_EQ(editor->CheckOk(), c.asked ? Focus::Memory : Focus::None);
+    EXPECT_EQ(user.boxes().size(), before + (c.asked ? 1 : 0));
+  }
+}
+
+TEST_F(EntryEditorTest, AnExistingImageWithMinusLDotIsNotQuestioned) {
+  files.AddFile(L"D:\\img\\data.img", {});
+  auto editor = ReadyQemu();
+  editor->SetHdd(L" D:\\img\\data.img ");
+  editor->EditExeParams(L"-L . -boot c");
+  const std::size_t before = user.boxes().size();
+  EXPECT_EQ(editor->CheckOk(), Focus::None);
+  EXPECT_EQ(user.boxes().size(), before);
+}
+
 TEST_F(EntryEditorTest, TwoDrivesMustDiffer) {
   settings.ShowSecondDriveOption = true;
   auto editor = ReadyQemu();
@@ -430,6 +482,18 @@ TEST_F(EntryEditorTest, DrivesDroppedOnTheListsOrOnTheMainWindow) {
   auto dropped = Open(std::nullopt, 2);
   Show(*dropped);
   EXPECT_EQ(dropped->drive_lists().first.selected, ItemOf(dropped->drive_lists().first, kStick));
+  EXPECT_EQ(disks.open_handles(), 0);
+}
+
+TEST_F(EntryEditorTest, ADroppedVolumeWhoseDeviceNumberIsNoDriveNumberIsRefused) {
+  // Device numbers above a byte are no drive of the lists: 256 must not become drive 0.
+  disks.AddVolume('G', {DriveType::Removable, 256u});
+  auto editor = Open();
+  Show(*editor);
+  editor->DriveListDropped(DriveListSide::First, {L"G:\\"});
+  EXPECT_EQ(editor->drive_lists().first.selected, 0);
+  ASSERT_EQ(user.boxes().size(), 1u);
+  EXPECT_EQ(user.boxes().back(), Warning(L"Error accessing the drive !\r\n\r\nSystem message: System error 87."));
   EXPECT_EQ(disks.open_handles(), 0);
 }
 

@@ -35,6 +35,58 @@ TEST(CentreOn, CentresThenKeepsInsideTheWorkArea) {
   EXPECT_EQ(CentreOn({10, 10, 11, 11}, 4, 4, {-100, -100, 100, 100}), (Point{9, 9}));
 }
 
+TEST(TextPixels, DesignedFontsGrowWithTheUsersTextSizeAtEveryScaling) {
+  struct Case {
+    int designed, dpi, message, expected;
+  };
+  const Case cases[] = {
+      {11, 96, 12, 11},   // Windows' own 100 % text size
+      {11, 96, 11, 11},   // a smaller message font never shrinks the design
+      {11, 96, 18, 17},   // 150 %: 16.5 rounded
+      {11, 96, 27, 25},   // 225 %: 24.75
+      {13, 96, 27, 29},   // the list's font at 225 %
+      {11, 144, 18, 17},  // 150 % scaling alone: the scaled design
+      {11, 144, 27, 25},  // 150 % scaling and 150 % text
+      {11, 192, 54, 50},  // 200 % scaling and 225 % text
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TextPixels(c.designed, c.dpi, c.message), c.expected) << c.designed << " " << c.dpi << " " << c.message;
+  }
+}
+
+// Two monitors side by side: the primary at 100 %, a larger one at 150 % to its right and
+// a little higher, its taskbar on the left.
+TEST(PlaceOverOwner, LaidOutForTheOwnersMonitorAndKeptInItsWorkArea) {
+  const std::vector<MonitorArea> monitors = {
+      {{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 96},
+      {{1920, -200, 4480, 1240}, {1980, -200, 4480, 1240}, 144},
+  };
+  // A dialog designed 400 x 300, at the monitor's scaling.
+  const auto size_at = [](int dpi) { return Size{ScaleForDpi(400, dpi), ScaleForDpi(300, dpi)}; };
+  struct Case {
+    const char* what;
+    Rect owner;
+    Placement expected;
+  };
+  const Case cases[] = {
+      {"on the primary", {100, 100, 871, 346}, {{285, 73, 685, 373}, 96}},
+      {"on the second", {2500, 300, 3656, 669}, {{2778, 260, 3378, 710}, 144}},
+      {"across both, mostly on the second: its scaling, its work area", {1800, 500, 2600, 800},
+       {{1980, 425, 2580, 875}, 144}},
+      {"across both, mostly on the primary", {1200, 500, 2000, 800}, {{1400, 500, 1800, 800}, 96}},
+      {"near the second's top edge", {3000, -200, 3400, -100}, {{2900, -200, 3500, 250}, 144}},
+      {"off every monitor, nearest the second", {5000, 0, 5400, 300}, {{3880, -75, 4480, 375}, 144}},
+      {"off every monitor, below the primary", {100, 1500, 500, 1700}, {{100, 740, 500, 1040}, 96}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PlaceOverOwner(c.owner, monitors, size_at), c.expected);
+  }
+  // A dialog larger than the work area: the left and top edges win.
+  EXPECT_EQ(PlaceOverOwner({2500, 300, 3000, 600}, monitors, [](int) { return Size{3000, 2000}; }),
+            (Placement{{1980, -200, 4980, 1800}, 144}));
+}
+
 TEST(InfoDialogLayout, RightMarginAndButtonFollowTheMessage) {
   InfoLayoutInput in;
   in.label_width = 250;

@@ -296,6 +296,20 @@ TEST_F(OptionsApplyTest, SecondDriveOffAndOnAgainLeavesNoEntryWithASecondDrive) 
   EXPECT_EQ(std::count(window.calls.begin(), window.calls.end(), "SaveEntries"), 0);
 }
 
+TEST_F(OptionsApplyTest, TurnedOnTheSecondDrivesOfTheEntriesAreNotMarkedPresent) {
+  // Entries may name second drives while the option is off (a file of another version): turned
+  // on, their column shows without marks until the drives are looked at again.
+  settings.ShowSecondDriveOption = false;
+  chosen.second_drive = true;
+  Apply();
+  EXPECT_EQ(window.calls.front(), "ShowSecondDrive(on)");
+  EXPECT_EQ(entries[0].SecondDriveName, "Acme Card, 7.45 GB");
+  EXPECT_FALSE(entries[0].SecondDrivePresent);
+  EXPECT_FALSE(entries[1].SecondDrivePresent);
+  EXPECT_EQ(std::count(window.calls.begin(), window.calls.end(), "Refresh(USB only)"), 0);
+  EXPECT_EQ(index.Find(entries, "Acme Card, 7.45 GB", DriveKind::Second), (std::vector<std::size_t>{0}));
+}
+
 TEST_F(OptionsApplyTest, TheLanguageIsReloadedOnlyForAnotherChoice) {
   // The same identifier, but the document in use shows another text (its file was replaced).
   ApplyOptions(chosen, kLanguages, L"English, translated by somebody else", {settings, entries, index}, window);

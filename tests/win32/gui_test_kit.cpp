@@ -23,6 +23,7 @@ std::wstring ClassOf(HWND w) {
 // Timer ids are process-wide; the map lets the static callback find its answerer.
 thread_local std::map<UINT_PTR, BoxAnswerer*> g_answerers;
 thread_local std::map<UINT_PTR, WindowWatcher*> g_watchers;
+thread_local std::map<UINT_PTR, WindowScript*> g_scripts;
 // The filters of this thread's live MessageFilter objects, newest last.
 thread_local std::vector<std::function<bool(MSG&)>*> g_filters;
 
@@ -47,20 +48,26 @@ SeenBox ReadBox(HWND box) {
   return seen;
 }
 
-HWND FindThreadDialog() {
-  HWND found = nullptr;
+HWND FindThreadWindow(const std::wstring& class_name) {
+  struct Search {
+    const std::wstring* name;
+    HWND found;
+  } search{&class_name, nullptr};
   ::EnumThreadWindows(
       ::GetCurrentThreadId(),
       [](HWND w, LPARAM p) -> BOOL {
-        if (ClassOf(w) == L"#32770" && ::IsWindowVisible(w)) {
-          *reinterpret_cast<HWND*>(p) = w;
+        auto* s = reinterpret_cast<Search*>(p);
+        if (ClassOf(w) == *s->name && ::IsWindowVisible(w)) {
+          s->found = w;
           return FALSE;
         }
         return TRUE;
       },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
+
+HWND FindThreadDialog() { return FindThreadWindow(L"#32770"); }
 
 BoxAnswerer::BoxAnswerer(int button_id, std::function<void(HWND)> before_answer)
     : button_id_(button_id), before_answer_(std::move(before_answer)) {
@@ -111,25 +118,11 @@ void CALLBACK WindowWatcher::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
 
 void WindowWatcher::Poll() {
   if (done_) return;
-  struct Search {
-    const std::wstring* name;
-    HWND found;
-  } search{&class_name_, nullptr};
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(),
-      [](HWND w, LPARAM p) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(p);
-        if (ClassOf(w) == *s->name && ::IsWindowVisible(w)) {
-          s->found = w;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  if (!search.found) return;
+  HWND found = FindThreadWindow(class_name_);
+  if (!found) return;
   done_ = true;
   ::KillTimer(nullptr, timer_);
-  action_(search.found);
+  action_(found);
 }
 
 void PumpMessages(DWORD ms) {
@@ -169,6 +162,139 @@ void PressKey(HWND target, UINT vk, unsigned modifiers) {
   set(VK_SHIFT, false);
   set(VK_MENU, false);
   ::SetKeyboardState(state);
+}
+
+std::vector<HWND> TopLevelWindowsOf(DWORD process) {
+  struct Search {
+    DWORD process;
+    std::vector<HWND> found;
+  } search{process, {}};
+  ::EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(w, &pid);
+        if (pid == s->process) s->found.push_back(w);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+SentMessage SendWithLimit(HWND window, UINT message, WPARAM wp, LPARAM lp, UINT limit_ms) {
+  const ULONGLONG start = ::GetTickCount64();
+  DWORD_PTR result = 0;
+  const bool answered = ::SendMessageTimeoutW(window, message, wp, lp, SMTO_BLOCK, limit_ms, &result) != 0;
+  return {answered, static_cast<DWORD>(::GetTickCount64() - start)};
+}
+
+std::wstring ClassNameOf(HWND window) { return ClassOf(window); }
+
+namespace {
+
+INPUT KeyInput(WORD vk, bool up) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return in;
+}
+
+// The window in front handles its queue before the next key: the keys arrive in order.
+void Send(std::vector<INPUT> inputs) { ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)); }
+
+}  // namespace
+
+void SendKey(UINT vk, unsigned modifiers) {
+  std::vector<INPUT> inputs;
+  std::vector<WORD> held;
+  if (modifiers & kCtrl) held.push_back(VK_CONTROL);
+  if (modifiers & kShift) held.push_back(VK_SHIFT);
+  if (modifiers & kAlt) held.push_back(VK_MENU);
+  for (WORD m : held) inputs.push_back(KeyInput(m, false));
+  inputs.push_back(KeyInput(static_cast<WORD>(vk), false));
+  inputs.push_back(KeyInput(static_cast<WORD>(vk), true));
+  for (auto m = held.rbegin(); m != held.rend(); ++m) inputs.push_back(KeyInput(*m, true));
+  Send(std::move(inputs));
+}
+
+void SendText(const std::wstring& text) {
+  std::vector<INPUT> inputs;
+  for (wchar_t c : text) {
+    for (bool up : {false, true}) {
+      INPUT in{};
+      in.type = INPUT_KEYBOARD;
+      in.ki.wScan = c;
+      in.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+      inputs.push_back(in);
+    }
+  }
+  Send(std::move(inputs));
+}
+
+WindowScript::WindowScript(std::wstring class_name, std::vector<Step> steps)
+    : class_name_(std::move(class_name)), steps_(std::move(steps)) {
+  timer_ = ::SetTimer(nullptr, 0, 30, &WindowScript::OnTimer);
+  g_scripts[timer_] = this;
+}
+
+WindowScript::~WindowScript() {
+  if (timer_) ::KillTimer(nullptr, timer_);
+  g_scripts.erase(timer_);
+}
+
+void CALLBACK WindowScript::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  auto it = g_scripts.find(id);
+  if (it != g_scripts.end()) it->second->Tick();
+}
+
+void WindowScript::Tick() {
+  if (done()) return;
+  if (!window_) window_ = FindThreadWindow(class_name_);
+  if (!window_) return;
+  // A step may run a loop of its own (a box it answers): no other step runs inside it.
+  if (running_) return;
+  running_ = true;
+  const bool finished = steps_[next_](window_);
+  running_ = false;
+  if (finished && ++next_ == steps_.size()) ::KillTimer(nullptr, timer_);
+}
+
+OtherProgram::OtherProgram() {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  wchar_t command[] = L"notepad.exe";
+  if (!::CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_)) return;
+  ::WaitForInputIdle(process_.hProcess, 10000);
+  for (int tries = 0; tries < 200 && !window_; ++tries) {
+    struct Search {
+      DWORD process;
+      HWND found;
+    } search{process_.dwProcessId, nullptr};
+    ::EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(p);
+          DWORD process = 0;
+          ::GetWindowThreadProcessId(w, &process);
+          if (process == s->process && ::IsWindowVisible(w) && !::GetWindow(w, GW_OWNER)) {
+            s->found = w;
+            return FALSE;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    window_ = search.found;
+    if (!window_) ::Sleep(25);
+  }
+}
+
+OtherProgram::~OtherProgram() {
+  if (!process_.hProcess) return;
+  ::TerminateProcess(process_.hProcess, 0);
+  ::WaitForSingleObject(process_.hProcess, 5000);
+  ::CloseHandle(process_.hThread);
+  ::CloseHandle(process_.hProcess);
 }
 
 void SendCommand(HWND window, UINT id) { ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }

@@ -67,7 +67,9 @@ class WindowWatcher {
 // Reads what a message box window shows.
 SeenBox ReadBox(HWND box);
 
-// The first visible #32770 window of this thread, or null.
+// The first visible window of class `class_name` of this thread, or null.
+HWND FindThreadWindow(const std::wstring& class_name);
+// The first visible #32770 window (a message box, a system dialog) of this thread, or null.
 HWND FindThreadDialog();
 
 // Handles every pending message of this thread; then waits `ms` more while still pumping.
@@ -92,11 +94,74 @@ class MessageFilter {
 enum Modifier : unsigned { kNone = 0, kCtrl = 1, kShift = 2, kAlt = 4 };
 void PressKey(HWND target, UINT vk, unsigned modifiers = kNone);
 
+// Keys typed as a user types them (SendInput): Windows hands them to the focused window of the
+// window in front, through its thread's message loop. Tests that use them share the desktop's
+// lock (every Wine test holds it), so no other test takes the front meanwhile.
+void SendKey(UINT vk, unsigned modifiers = kNone);
+void SendText(const std::wstring& text);
+
+// Runs `steps` on the first visible window of class `class_name` that this thread shows, one
+// step per tick of a thread timer: between two steps the window's own message loop handles what
+// a step caused (the keys it sent, say). A step that returns false is tried again at the next
+// tick (it waits for something to happen). Arm it before the call that shows the window.
+class WindowScript {
+ public:
+  using Step = std::function<bool(HWND)>;
+  WindowScript(std::wstring class_name, std::vector<Step> steps);
+  ~WindowScript();
+  WindowScript(const WindowScript&) = delete;
+  WindowScript& operator=(const WindowScript&) = delete;
+
+  // Every step ran.
+  bool done() const { return next_ == steps_.size(); }
+
+ private:
+  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD);
+  void Tick();
+
+  std::wstring class_name_;
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  HWND window_ = nullptr;
+  UINT_PTR timer_ = 0;
+  bool running_ = false;
+};
+
+// Another program with a window of its own (Wine's Notepad), for tests that activate it and
+// come back; it ends with the object.
+class OtherProgram {
+ public:
+  OtherProgram();
+  ~OtherProgram();
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+  // Its visible top-level window, or null.
+  HWND window() const { return window_; }
+
+ private:
+  PROCESS_INFORMATION process_{};
+  HWND window_ = nullptr;
+};
+
 // Sends WM_COMMAND with a menu or accelerator identifier.
 void SendCommand(HWND window, UINT id);
 
 // The texts of every row of a report list view, one vector of column texts per row.
 std::vector<std::vector<std::wstring>> ReadListRows(HWND list);
+
+// Every top-level window of `process`, visible or not, in EnumWindows order.
+std::vector<HWND> TopLevelWindowsOf(DWORD process);
+
+// SendMessageTimeoutW(..., SMTO_BLOCK, limit_ms) from the calling thread, as another program
+// sends to a window it does not own: whether the window answered in time, and how long it took.
+struct SentMessage {
+  bool answered = false;
+  DWORD ms = 0;
+};
+SentMessage SendWithLimit(HWND window, UINT message, WPARAM wp, LPARAM lp, UINT limit_ms);
+
+// The window's class name.
+std::wstring ClassNameOf(HWND window);
 
 // Captures the window's current image (BitBlt from its DC) into a 24-bit BMP file.
 bool SaveWindowBitmap(HWND window, const std::wstring& path);

@@ -26,5 +26,25 @@ TEST(Win32MessageBoxes, ShowsTextCaptionButtonsAndReturnsTheAnswer) {
   }
 }
 
+// A box without an owner is shown while the main window is hidden (a Start): it comes to the
+// front, never behind the VM's window. Wine always grants the foreground, so the style is
+// what can be checked.
+TEST(Win32MessageBoxes, ABoxWithoutOwnerComesToTheFront) {
+  const MessageBoxRequest request{L"Text", L"Error", MessageButtons::Ok, MessageIcon::Error, 1};
+  EXPECT_EQ(win32::MessageBoxStyle(request), static_cast<unsigned>(MB_OK | MB_ICONERROR | MB_SETFOREGROUND));
+  MessageBoxRequest owned = request;
+  owned.owner = reinterpret_cast<WindowHandle>(::GetDesktopWindow());
+  EXPECT_EQ(win32::MessageBoxStyle(owned), static_cast<unsigned>(MB_OK | MB_ICONERROR));
+  win32::Win32MessageBoxes boxes;
+  HWND box = nullptr, foreground = nullptr;
+  testkit::BoxAnswerer answer(IDOK, [&](HWND shown) {
+    box = shown;
+    foreground = ::GetForegroundWindow();
+  });
+  boxes.Show(request);
+  ASSERT_TRUE(answer.answered());
+  EXPECT_EQ(foreground, box);
+}
+
 }  // namespace
 }  // namespace kelvane

@@ -7,9 +7,14 @@
 //                                type into (else "input=none")
 //   KELVANE_QEMU_STANDIN_STDERR  text it writes to its standard error (UTF-8), then CR LF
 //   KELVANE_QEMU_STANDIN_EXIT    the exit code (decimal; default 0)
-// Its version resource (qemu_standin.rc) is chosen when it is built.
+//   KELVANE_QEMU_STANDIN_RUN_MS  how long it runs after writing its log, at most (decimal; default 0)
+//   KELVANE_QEMU_STANDIN_END     a file whose appearance ends that run early (looked for every 20 ms)
+// Asked with --version alone, it prints QEMU's first two lines for STANDIN_REPORTS (for example
+// "8.2.0") on its standard output, with CR LF line ends as QEMU on Windows does. Its version
+// resource (qemu_standin.rc), if any, and what it reports are chosen when it is built.
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -53,9 +58,18 @@ void WriteLog(const std::wstring& path) {
   ::CloseHandle(file);
 }
 
+// Runs like a VM for up to `ms`, until the file `end` (if named) exists.
+void Run(DWORD ms, const std::wstring& end) {
+  const ULONGLONG until = ::GetTickCount64() + ms;
+  while (::GetTickCount64() < until) {
+    if (!end.empty() && ::GetFileAttributesW(end.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+    ::Sleep(20);
+  }
+}
+
 }  // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t** argv) {
   const std::wstring log = Variable(L"KELVANE_QEMU_STANDIN_LOG");
   if (!log.empty()) WriteLog(log);
   const std::wstring complaint = Variable(L"KELVANE_QEMU_STANDIN_STDERR");
@@ -64,6 +78,14 @@ int wmain() {
     DWORD written = 0;
     ::WriteFile(::GetStdHandle(STD_ERROR_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   }
+  if (argc == 2 && std::wstring(argv[1]) == L"--version") {
+    std::fputs("QEMU emulator version " STANDIN_REPORTS " (stand-in)\n"
+               "Copyright (c) 2003-2023 the QEMU Project developers\n",
+               stdout);
+    std::fflush(stdout);
+  }
+  const std::wstring run = Variable(L"KELVANE_QEMU_STANDIN_RUN_MS");
+  if (!run.empty()) Run(std::wcstoul(run.c_str(), nullptr, 10), Variable(L"KELVANE_QEMU_STANDIN_END"));
   const std::wstring code = Variable(L"KELVANE_QEMU_STANDIN_EXIT");
   return code.empty() ? 0 : static_cast<int>(std::wcstoul(code.c_str(), nullptr, 10));
 }

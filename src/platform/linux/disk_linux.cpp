@@ -12,6 +12,7 @@
 
 #include "platform/disk_ioctl.h"
 #include "platform/linux/linux_error.h"
+#include "text/utf.h"
 
 namespace kelvane::linux_host {
 namespace {
@@ -57,6 +58,13 @@ DiskControlResult Answer(const std::vector<std::uint8_t>& bytes, void* out, std:
   return result;
 }
 
+// Linux knows no storage dependencies: no device stands on a virtual disk's file here.
+VolumeNamesResult NoHostVolumes() {
+  VolumeNamesResult result;
+  result.error = kErrorInvalidFunction;
+  return result;
+}
+
 class LinuxDiskDevice : public DiskDevice {
  public:
   LinuxDiskDevice(const SysfsDisk& disk, DriveNumber number, std::string device_path)
@@ -81,6 +89,7 @@ class LinuxDiskDevice : public DiskDevice {
 
   // A whole disk has no file system of its own to flush.
   DiskResult Flush() override { return {}; }
+  VolumeNamesResult HostVolumes() override { return NoHostVolumes(); }
 
  private:
   // BLKGETSIZE64 on the device file; sysfs's size when it is not a block device (the tests'
@@ -114,12 +123,57 @@ class LinuxDiskDevice : public DiskDevice {
   std::string device_path_;
 };
 
+// A mounted file system, standing in for a volume: it answers which disks it lies on.
+class LinuxMountDevice : public DiskDevice {
+ public:
+  explicit LinuxMountDevice(std::vector<std::uint32_t> disks) : disks_(std::move(disks)) {}
+
+  DiskControlResult Control(std::uint32_t code, const void*, std::size_t, void* out,
+                            std::size_t out_size) override {
+    namespace ext = ioctl::disk_extents;
+    if (code != ioctl::kVolumeGetVolumeDiskExtents) return Failed(kErrorInvalidFunction);
+    std::vector<std::uint8_t> bytes(std::max(ext::kSize, ext::kExtents + disks_.size() * ext::kExtentSize), 0);
+    ioctl::WriteU32(bytes, ext::kNumberOfDiskExtents, static_cast<std::uint32_t>(disks_.size()));
+    if (out_size < bytes.size()) {
+      if (out_size < ext::kSize) return Failed(kErrorInsufficientBuffer);
+      DiskControlResult more = Answer({bytes.begin(), bytes.begin() + ext::kExtents}, out, out_size);
+      more.error = ioctl::kErrorMoreData;
+      return more;
+    }
+    for (std::size_t i = 0; i < disks_.size(); ++i) {
+      ioctl::WriteU32(bytes, ext::kExtents + i * ext::kExtentSize + ext::kDiskNumber, disks_[i]);
+    }
+    return Answer(bytes, out, out_size);
+  }
+  DiskResult Flush() override { return {}; }
+  VolumeNamesResult HostVolumes() override { return NoHostVolumes(); }
+
+ private:
+  std::vector<std::uint32_t> disks_;
+};
+
+// A core path (backslashes joined, as on Windows) as Linux writes it.
+std::string UnixPath(const std::wstring& path) {
+  std::string unix_path = ToUtf8(path);
+  std::replace(unix_path.begin(), unix_path.end(), '\\', '/');
+  return unix_path;
+}
+
+bool IsFolderOf(const std::string& folder, const std::string& path) {
+  if (folder == "/") return !path.empty() && path[0] == '/';
+  return path == folder || path.starts_with(folder + "/");
+}
+
 void AppendString(std::vector<std::uint8_t>& buffer, std::size_t offset_field,
                   const std::optional<std::string>& text) {
   if (!text) return;
   ioctl::WriteU32(buffer, offset_field, static_cast<std::uint32_t>(buffer.size()));
   buffer.insert(buffer.end(), text->begin(), text->end());
   buffer.push_back(0);
+}
+
+bool IsMountPoint(const std::vector<MountEntry>& mounts, const std::string& point) {
+  return std::any_of(mounts.begin(), mounts.end(), [&](const MountEntry& m) { return m.mount_point == point; });
 }
 
 }  // namespace
@@ -141,22 +195,27 @@ LinuxDisks::LinuxDisks(LinuxHostPaths paths) : paths_(std::move(paths)) {
   const std::optional<std::string> table = ReadSmallFile(paths_.mountinfo);
   mount_table_read_ = table.has_value();
   mounts_ = ParseMountInfo(table.value_or(""));
-  system_disks_ = DisksHoldingRoot(paths_, mounts_);
+  const std::optional<std::string> swaps = ReadSmallFile(paths_.swaps);
+  swaps_read_ = swaps.has_value();
+  system_disks_ = SystemDiskNames(paths_, mounts_, ParseSwaps(swaps.value_or("")));
 }
 
-DriveNumber LinuxDisks::SystemDrive() const {
-  for (std::size_t n = 0; n < disks_.size() && n < 255; ++n) {
-    if (IsSystemDisk(DriveNumber(static_cast<std::uint8_t>(n)))) {
-      return DriveNumber(static_cast<std::uint8_t>(n));
+SystemDisks LinuxDisks::SystemDiskSet() const {
+  // Without the mount table any disk may hold "/", without the swap areas any disk may hold
+  // swap: none may be handed to a virtual machine.
+  if (!mount_table_read_ || !swaps_read_) return SystemDisks::Unknown(kErrorFileNotFound);
+  std::vector<std::uint32_t> numbers;
+  for (std::size_t n = 0; n < disks_.size(); ++n) {
+    if (std::find(system_disks_.begin(), system_disks_.end(), disks_[n].name) != system_disks_.end()) {
+      numbers.push_back(static_cast<std::uint32_t>(n));
     }
   }
-  return NoDrive;
+  return SystemDisks::Of(std::move(numbers));
 }
 
 bool LinuxDisks::IsSystemDisk(DriveNumber number) const {
   const SysfsDisk* disk = Disk(number);
-  // Without the mount table any disk may hold "/": none may be handed to a virtual machine.
-  if (disk && !mount_table_read_) return true;
+  if (disk && (!mount_table_read_ || !swaps_read_)) return true;
   return disk && std::find(system_disks_.begin(), system_disks_.end(), disk->name) !=
                      system_disks_.end();
 }
@@ -203,6 +262,61 @@ DiskOpenResult LinuxDisks::OpenVolume(char, DiskAccess) {
 }
 
 DriveType LinuxDisks::RootDriveType(char) { return DriveType::NoRootDir; }
+
+VolumeNamesResult LinuxDisks::FindVolumes() { return {}; }
+
+VolumeNamesResult LinuxDisks::VolumePathNames(const std::wstring&) {
+  VolumeNamesResult result;
+  result.error = kErrorFileNotFound;
+  return result;
+}
+
+VolumeNameResult LinuxDisks::VolumePathOf(const std::wstring& path) {
+  VolumeNameResult result;
+  const std::string unix_path = UnixPath(path);
+  const MountEntry* holder = nullptr;
+  for (const MountEntry& mount : mounts_) {
+    if (IsFolderOf(mount.mount_point, unix_path) &&
+        (!holder || mount.mount_point.size() >= holder->mount_point.size())) {
+      holder = &mount;
+    }
+  }
+  if (!holder) {
+    result.error = kErrorFileNotFound;
+    return result;
+  }
+  result.name = FromUtf8(holder->mount_point);
+  return result;
+}
+
+VolumeNameResult LinuxDisks::VolumeNameOf(const std::wstring& mount_point) {
+  VolumeNameResult result;
+  const std::string point = UnixPath(mount_point);
+  if (!IsMountPoint(mounts_, point)) {
+    result.error = kErrorFileNotFound;
+    return result;
+  }
+  result.name = FromUtf8(point);
+  return result;
+}
+
+DiskOpenResult LinuxDisks::OpenVolumePath(const std::wstring& path, DiskAccess) {
+  DiskOpenResult result;
+  const std::string point = UnixPath(path);
+  if (!IsMountPoint(mounts_, point)) {
+    result.error = kErrorFileNotFound;
+    return result;
+  }
+  std::vector<std::uint32_t> numbers;
+  for (const std::string& name : DisksHoldingMount(paths_, mounts_, point)) {
+    const auto disk = std::find_if(disks_.begin(), disks_.end(), [&](const SysfsDisk& d) { return d.name == name; });
+    if (disk != disks_.end()) numbers.push_back(static_cast<std::uint32_t>(disk - disks_.begin()));
+  }
+  result.device = std::make_unique<LinuxMountDevice>(std::move(numbers));
+  return result;
+}
+
+DriveType LinuxDisks::VolumeRootType(const std::wstring&) { return DriveType::NoRootDir; }
 
 std::uint32_t LinuxDisks::SetErrorMode(std::uint32_t mode) {
   const std::uint32_t previous = error_mode_;

@@ -4,7 +4,9 @@
 // same disk for the whole run. A disk device answers the control codes the drive scans send,
 // in Windows' byte layout, from sysfs: the descriptor (vendor, product, USB bus), the length
 // and the device number; so the scans, the names and the lookup are the same code as on
-// Windows. The disks that hold "/" are never opened.
+// Windows. The system's disks (those of "/", "/boot", "/boot/efi", "/usr", "/var" and of the swap
+// areas) are never opened. A mounted file system stands in for a volume where the core asks which
+// disks a path lies on; there are no lettered volumes, and none to lock.
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +19,8 @@ namespace kelvane::linux_host {
 
 class LinuxDisks : public DiskService {
  public:
-  // Reads the disks below `paths.sysfs_root` and the mount table at `paths.mountinfo`.
+  // Reads the disks below `paths.sysfs_root`, the mount table at `paths.mountinfo` and the swap
+  // areas at `paths.swaps`.
   explicit LinuxDisks(LinuxHostPaths paths);
 
   const LinuxHostPaths& paths() const { return paths_; }
@@ -26,9 +29,9 @@ class LinuxDisks : public DiskService {
   // False when the mount table could not be read: then no one knows which disk holds "/", and
   // every disk counts as a system disk.
   bool MountTableRead() const { return mount_table_read_; }
-  // The first disk that holds "/" (the system drive of the scans); NoDrive when "/" is not on
-  // a disk.
-  DriveNumber SystemDrive() const;
+  // The drive numbers of the system's disks; not known (every disk counts) when the mount table
+  // or the swap areas could not be read.
+  SystemDisks SystemDiskSet() const;
   bool IsSystemDisk(DriveNumber number) const;
   // The disk of a drive number; nothing for NoDrive or a number without a disk.
   const SysfsDisk* Disk(DriveNumber number) const;
@@ -43,6 +46,15 @@ class LinuxDisks : public DiskService {
   // Linux has no lettered volumes: every letter is missing, and has no root directory.
   DiskOpenResult OpenVolume(char letter, DiskAccess access) override;
   DriveType RootDriveType(char letter) override;
+  // Volumes are not prepared on Linux (PartitionMounts unmounts what lies on a drive): none is
+  // listed. A path's "volume" is the mount that holds it, named by its mount point; opened, it
+  // answers the disk-extents query with the disks of that mount (none for tmpfs and the like).
+  VolumeNamesResult FindVolumes() override;
+  VolumeNamesResult VolumePathNames(const std::wstring& volume_name) override;
+  VolumeNameResult VolumePathOf(const std::wstring& path) override;
+  VolumeNameResult VolumeNameOf(const std::wstring& mount_point) override;
+  DiskOpenResult OpenVolumePath(const std::wstring& path, DiskAccess access) override;
+  DriveType VolumeRootType(const std::wstring& root) override;
   // Linux shows no critical-error dialogs; the mode is only kept.
   std::uint32_t SetErrorMode(std::uint32_t mode) override;
 
@@ -51,6 +63,7 @@ class LinuxDisks : public DiskService {
   std::vector<SysfsDisk> disks_;
   std::vector<MountEntry> mounts_;
   bool mount_table_read_ = false;
+  bool swaps_read_ = false;
   std::vector<std::string> system_disks_;
   std::uint32_t error_mode_ = 0;
 };

@@ -25,7 +25,8 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 
 bool IsOctal(char c) { return c >= '0' && c <= '7'; }
 
-// The kernel writes blank, tab, line feed and backslash in paths as "\" and three octal digits.
+}  // namespace
+
 std::string Unescape(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -39,6 +40,8 @@ std::string Unescape(std::string_view text) {
   }
   return out;
 }
+
+namespace {
 
 // Options that are mount(2) flags; the rest belongs to the file system.
 constexpr std::array<std::pair<std::string_view, unsigned long>, 14> kFlags = {{

@@ -17,6 +17,10 @@ struct MountEntry {
   friend bool operator==(const MountEntry&, const MountEntry&) = default;
 };
 
+// A path as the kernel's tables write it, where blank, tab, line feed and backslash are "\" and
+// three octal digits.
+std::string Unescape(std::string_view text);
+
 // The entries of a mountinfo text in its order; a line that does not have the fields of the
 // format is skipped. Octal escapes ("\040" for a blank) are decoded.
 std::vector<MountEntry> ParseMountInfo(std::string_view text);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,25 +11,27 @@
 #include <map>
 
 #include "platform/linux/linux_error.h"
+#include "text/utf.h"
 
 namespace kelvane::linux_host {
 namespace {
 
 DiskResult Outcome(int result) { return {result == 0 ? 0 : ErrorFromErrno(errno)}; }
 
-// Where a mount's device is: its drive (NoDrive when it is on none of the disks) and its
-// partition (0 for a whole disk).
+// Where a device is: its drive (NoDrive when it is on none of the disks) and its partition
+// (0 for a whole disk).
 struct Place {
   DriveNumber drive;
   unsigned partition = 0;
   std::string name;  // the device's name ("sdb1")
 };
 
-Place PlaceOf(const LinuxDisks& disks, const MountEntry& entry) {
-  const std::string source_name =
-      entry.source.rfind("/dev/", 0) == 0 ? entry.source.substr(5) : std::string();
+// The place of the disk, or partition, with the device number `device_number` ("8:17") or the
+// name `device_name` ("sdb1").
+Place PlaceOfDevice(const LinuxDisks& disks, const std::string& device_number,
+                    const std::string& device_name) {
   const auto matches = [&](const std::string& name, const std::string& number) {
-    return (!number.empty() && number == entry.device_number) || name == source_name;
+    return (!number.empty() && number == device_number) || (!device_name.empty() && name == device_name);
   };
   for (std::size_t n = 0; n < disks.disks().size() && n < 255; ++n) {
     const SysfsDisk& disk = disks.disks()[n];
@@ -44,6 +47,13 @@ Place PlaceOf(const LinuxDisks& disks, const MountEntry& entry) {
 std::string UuidOf(const std::map<std::string, std::string>& uuids, const std::string& name) {
   const auto found = uuids.find(name);
   return found == uuids.end() ? std::string() : found->second;
+}
+
+// The place of a mount's device.
+Place PlaceOf(const LinuxDisks& disks, const MountEntry& entry) {
+  const std::string source_name =
+      entry.source.rfind("/dev/", 0) == 0 ? entry.source.substr(5) : std::string();
+  return PlaceOfDevice(disks, entry.device_number, source_name);
 }
 
 }  // namespace
@@ -74,6 +84,20 @@ std::vector<DrivePartition> LinuxPartitionMounts::Partitions(DriveNumber drive) 
   std::sort(partitions.begin(), partitions.end(),
             [](const DrivePartition& a, const DrivePartition& b) { return a.number < b.number; });
   return partitions;
+}
+
+DriveNumber LinuxPartitionMounts::DriveHoldingFile(const std::wstring& path) {
+  std::string file = ToUtf8(path);
+  std::replace(file.begin(), file.end(), '\\', '/');
+  struct stat st{};
+  if (file.empty() || ::stat(file.c_str(), &st) != 0) return NoDrive;
+  const std::string device = std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+  const DriveNumber drive = PlaceOfDevice(disks_, device, {}).drive;
+  if (!drive.IsNone()) return drive;
+  for (const MountEntry& entry : disks_.mounts()) {
+    if (entry.device_number == device) return PlaceOf(disks_, entry).drive;
+  }
+  return NoDrive;
 }
 
 DiskResult LinuxPartitionMounts::Sync(const MountedPartition& mount) {

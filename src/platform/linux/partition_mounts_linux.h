@@ -19,6 +19,10 @@ class LinuxPartitionMounts : public PartitionMounts {
   // again first, one level only.
   DiskResult Mount(const MountedPartition& mount) override;
   std::vector<DrivePartition> Partitions(DriveNumber drive) override;
+  // The file's st_dev against the disks' and their partitions' device numbers, else against the
+  // mount table's (a file system with a device number of its own, such as btrfs), whose source
+  // names the partition.
+  DriveNumber DriveHoldingFile(const std::wstring& path) override;
 
  private:
   const LinuxDisks& disks_;

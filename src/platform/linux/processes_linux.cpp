@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +33,10 @@ std::uint32_t ExitCodeOf(int status) {
   if (WIFSIGNALED(status)) return 128u + static_cast<std::uint32_t>(WTERMSIG(status));
   return 1;
 }
+
+// A descriptor that becomes readable when the process ends; none where the kernel has no
+// pidfd_open (before 5.3).
+UniqueFd PidFd(pid_t pid) { return UniqueFd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))); }
 
 // Writes all of `bytes` to `fd`, giving up on an error.
 void WriteAll(int fd, const char* bytes, std::size_t size) {
@@ -65,6 +71,8 @@ class ErrorTee {
     const int ready = ::poll(&wait, 1, ms);
     if (ready > 0) Copy();
   }
+  // The pipe's read end while it is open; -1 after its end.
+  int fd() const { return pipe_; }
   // Copies what is left once the program has ended (a program it started may still hold the
   // pipe, so nothing waits for its end).
   void Drain() {
@@ -95,10 +103,12 @@ class ErrorTee {
 
 class LinuxProcess : public RunningProcess {
  public:
-  LinuxProcess(pid_t pid, std::unique_ptr<ErrorTee> tee) : pid_(pid), tee_(std::move(tee)) {}
+  LinuxProcess(pid_t pid, StopSignals* stops, std::unique_ptr<ErrorTee> tee)
+      : pid_(pid), stops_(stops), pid_fd_(PidFd(pid)), tee_(std::move(tee)) {}
 
   WaitResult Wait(std::chrono::milliseconds timeout) override {
     if (ended_) return WaitResult::Ended;
+    if (timeout == kWaitForever && stops_ && stops_->held()) return WaitPassingStopsOn();
     if (timeout == kWaitForever && !tee_) return Reap(0) ? WaitResult::Ended : WaitResult::Failed;
     const auto until = std::chrono::steady_clock::now() + timeout;
     while (true) {
@@ -133,6 +143,30 @@ class LinuxProcess : public RunningProcess {
  private:
   static constexpr int kPumpMs = 50;
 
+  // Until the process ends, each stop signal that arrives is sent on to it (and its standard
+  // error, when it goes to a file, is copied meanwhile).
+  WaitResult WaitPassingStopsOn() {
+    while (true) {
+      int status = 0;
+      const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+      if (done == pid_) {
+        Ended(status);
+        return WaitResult::Ended;
+      }
+      if (done < 0 && errno != EINTR) return WaitResult::Failed;
+      pollfd watch[3] = {{stops_->fd(), POLLIN, 0}};
+      nfds_t count = 1;
+      if (pid_fd_) watch[count++] = {pid_fd_.get(), POLLIN, 0};
+      if (tee_ && tee_->fd() >= 0) watch[count++] = {tee_->fd(), POLLIN, 0};
+      // Without a pidfd the end is looked for every 50 ms.
+      ::poll(watch, count, pid_fd_ ? -1 : kPumpMs);
+      if (tee_) tee_->Pump(0);
+      for (const StopSignal& signal : stops_->Take()) {
+        if (!signal.from_terminal) ::kill(pid_, signal.number);
+      }
+    }
+  }
+
   bool Reap(int flags) {
     int status = 0;
     pid_t done = -1;
@@ -150,6 +184,8 @@ class LinuxProcess : public RunningProcess {
   }
 
   pid_t pid_;
+  StopSignals* stops_;
+  UniqueFd pid_fd_;
   std::unique_ptr<ErrorTee> tee_;
   bool ended_ = false;
   std::uint32_t exit_code_ = 0;
@@ -183,6 +219,30 @@ std::string HostPathOf(const std::wstring& path) {
   return unix_path;
 }
 
+// posix_spawn's attributes: the child starts with the stop signals unblocked, whether or not
+// this process holds them back.
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    ::posix_spawnattr_init(&attributes_);
+    sigset_t mask;
+    ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    const sigset_t stops = StopSignals::Set();
+    for (int number = 1; number < NSIG; ++number) {
+      if (sigismember(&stops, number) == 1) sigdelset(&mask, number);
+    }
+    ::posix_spawnattr_setsigmask(&attributes_, &mask);
+    ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK);
+  }
+  ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  const posix_spawnattr_t* get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+};
+
 Spawned Spawn(const std::vector<std::string>& arguments, FileActions& actions) {
   Spawned spawned;
   if (arguments.empty() || arguments[0].empty()) {
@@ -193,9 +253,10 @@ Spawned Spawn(const std::vector<std::string>& arguments, FileActions& actions) {
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   const bool search = arguments[0].find('/') == std::string::npos;
-  spawned.error = search ? ::posix_spawnp(&spawned.pid, argv[0], actions.get(), nullptr,
+  const SpawnAttributes attributes;
+  spawned.error = search ? ::posix_spawnp(&spawned.pid, argv[0], actions.get(), attributes.get(),
                                           argv.data(), environ)
-                         : ::posix_spawn(&spawned.pid, argv[0], actions.get(), nullptr,
+                         : ::posix_spawn(&spawned.pid, argv[0], actions.get(), attributes.get(),
                                          argv.data(), environ);
   return spawned;
 }
@@ -241,7 +302,7 @@ ProcessStartResult LinuxProcesses::Create(const ProcessRequest& request) {
   if (const int nice = NiceValueFor(request.creation_flags); nice != 0) {
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(spawned.pid), nice);
   }
-  result.process = std::make_unique<LinuxProcess>(spawned.pid, std::move(tee));
+  result.process = std::make_unique<LinuxProcess>(spawned.pid, stops_, std::move(tee));
   return result;
 }
 

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/stop_signals.h"
 #include "platform/processes.h"
+#include "platform/program_output.h"
 
 namespace kelvane::linux_host {
 
@@ -16,14 +18,21 @@ namespace kelvane::linux_host {
 // An exit by a signal reads as 128 + the signal's number, as in a shell. A standard error
 // asked for in a file goes there through a pipe that the waits copy, to the terminal as well.
 // A process's start time is the boot's time in clock ticks plus /proc/<id>/stat's start time.
+//
+// With `stops`, a program is started with the stop signals unblocked even while they are held,
+// and waiting for it without a time limit passes every stop signal that arrives meanwhile on to
+// it (one from the terminal has reached it already) and goes on waiting for its end, so that a
+// program that ends cleanly on them can do so.
 class LinuxProcesses : public Processes {
  public:
-  explicit LinuxProcesses(std::string proc_root = "/proc") : proc_root_(std::move(proc_root)) {}
+  explicit LinuxProcesses(StopSignals* stops = nullptr, std::string proc_root = "/proc")
+      : stops_(stops), proc_root_(std::move(proc_root)) {}
   ProcessStartResult Create(const ProcessRequest& request) override;
   ProcessStamp Self() const override;
   std::optional<std::uint64_t> RunningSince(std::uint32_t id) const override;
 
  private:
+  StopSignals* stops_;
   std::string proc_root_;
 };
 
@@ -36,10 +45,6 @@ int NiceValueFor(std::uint32_t creation_flags);
 
 // What a short-lived program wrote to its standard output, or nothing when it could not be
 // started, did not end within `timeout` (it is killed then) or did not exit with 0.
-struct ProgramOutput {
-  bool ok = false;
-  std::string output;
-};
 ProgramOutput RunForOutput(const std::vector<std::string>& arguments,
                            std::chrono::milliseconds timeout);
 

@@ -10,12 +10,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/qemu_version.h"
 #include "text/utf.h"
 
 namespace kelvane::linux_host {
 namespace {
-
-constexpr FileVersion kFirstWithoutSoundhw{7, 1, 0, 0};
 
 // True when a server accepts a connection on the Unix socket at `path`.
 bool SocketAnswers(const std::string& path) {
@@ -69,7 +68,7 @@ QemuLineRules QemuRulesForLinux(const std::optional<FileVersion>& version,
   QemuLineRules rules;
   rules.version = version;
   rules.format_raw = true;
-  if (!version || FileVersion{version->major, version->minor, 0, 0} >= kFirstWithoutSoundhw) {
+  if (!version || TakesAudioOption(*version)) {
     rules.audio_form = QemuAudioForm::Audio;
   }
   rules.audio_backend = std::move(audio_backend);

@@ -21,7 +21,7 @@ std::wstring LinuxAccelerator(const std::string& dev_root);
 
 // The rules for the version QEMU reports (nothing: it could not be asked), the sound back end
 // the host offers and the accelerator it can use. format=raw always; the -audio form from 7.1
-// on and for a QEMU that did not say, since distributions ship recent ones.
+// on (TakesAudioOption) and for a QEMU that did not say, since distributions ship recent ones.
 QemuLineRules QemuRulesForLinux(const std::optional<FileVersion>& version,
                                 std::wstring audio_backend, std::wstring accelerator);
 
@@ -41,6 +41,8 @@ class LinuxQemuHost : public QemuHost {
   UefiFirmwareFiles UefiFiles(const std::wstring& qemu_path) const override;
   // Folders joined by "\" are joined by "/".
   std::wstring HostPath(const std::wstring& path) const override;
+  // The line as it is: the terminal prints it for the user to read or copy.
+  std::wstring RunByHandText(const std::wstring& line) const override { return line; }
 
  private:
   const LinuxDisks& disks_;

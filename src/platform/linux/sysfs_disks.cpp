@@ -154,31 +154,82 @@ std::vector<SysfsDisk> ReadWholeDisks(const std::string& sysfs_root) {
   return disks;
 }
 
-std::vector<std::string> DisksHoldingRoot(const LinuxHostPaths& paths,
-                                          const std::vector<MountEntry>& mounts) {
-  const auto root = std::find_if(mounts.rbegin(), mounts.rend(),
-                                 [](const MountEntry& m) { return m.mount_point == "/"; });
-  if (root == mounts.rend()) return {};
+namespace {
+
+// The name of a device file below /dev, through links such as /dev/mapper/root -> ../dm-0.
+std::string DeviceNameOf(const LinuxHostPaths& paths, const std::string& device) {
+  if (!StartsWith(device, "/dev/")) return {};
+  const fs::path source = fs::path(paths.dev_root) / device.substr(5);
+  std::error_code error;
+  const fs::path resolved = fs::canonical(source, error);
+  return (error ? source : resolved).filename().string();
+}
+
+std::vector<std::string> HoldersOf(const LinuxHostPaths& paths, const std::string& device_number,
+                                   const std::string& source) {
   const fs::path block = fs::path(paths.sysfs_root) / "block";
   const std::vector<BlockDevice> devices = AllBlockDevices(block);
-
   std::string name;
   const auto by_number = std::find_if(devices.begin(), devices.end(), [&](const BlockDevice& d) {
-    return !d.device_number.empty() && d.device_number == root->device_number;
+    return !device_number.empty() && d.device_number == device_number;
   });
-  if (by_number != devices.end()) {
-    name = by_number->name;
-  } else if (StartsWith(root->source, "/dev/")) {
-    // Btrfs and others report an anonymous device number; their source names the device, maybe
-    // through a link such as /dev/mapper/root -> ../dm-0.
-    const fs::path source = fs::path(paths.dev_root) / root->source.substr(5);
-    std::error_code error;
-    const fs::path resolved = fs::canonical(source, error);
-    name = (error ? source : resolved).filename().string();
-  }
+  // Btrfs and others report an anonymous device number; their source names the device.
+  name = by_number != devices.end() ? by_number->name : DeviceNameOf(paths, source);
   std::set<std::string> holders;
   if (!name.empty()) CollectHolders(block, devices, name, 0, holders);
   return {holders.begin(), holders.end()};
+}
+
+// Whether `folder` is `path` or one of its folders.
+bool Contains(const std::string& folder, const std::string& path) {
+  if (folder == "/") return StartsWith(path, "/");
+  return path == folder || StartsWith(path, folder + "/");
+}
+
+}  // namespace
+
+std::vector<std::string> DisksHoldingMount(const LinuxHostPaths& paths,
+                                           const std::vector<MountEntry>& mounts,
+                                           const std::string& mount_point) {
+  const auto mount = std::find_if(mounts.rbegin(), mounts.rend(),
+                                  [&](const MountEntry& m) { return m.mount_point == mount_point; });
+  if (mount == mounts.rend()) return {};
+  return HoldersOf(paths, mount->device_number, mount->source);
+}
+
+std::vector<std::string> DisksHoldingFile(const LinuxHostPaths& paths,
+                                          const std::vector<MountEntry>& mounts,
+                                          const std::string& file) {
+  const MountEntry* holder = nullptr;
+  for (const MountEntry& mount : mounts) {
+    // The later of two mounts on one point hides the earlier.
+    if (Contains(mount.mount_point, file) &&
+        (!holder || mount.mount_point.size() >= holder->mount_point.size())) {
+      holder = &mount;
+    }
+  }
+  if (!holder) return {};
+  return HoldersOf(paths, holder->device_number, holder->source);
+}
+
+std::vector<std::string> DisksHoldingDevice(const LinuxHostPaths& paths, const std::string& device) {
+  return HoldersOf(paths, {}, device);
+}
+
+std::vector<std::string> SystemDiskNames(const LinuxHostPaths& paths,
+                                         const std::vector<MountEntry>& mounts,
+                                         const std::vector<SwapArea>& swaps) {
+  std::set<std::string> names;
+  for (const char* point : {"/", "/boot", "/boot/efi", "/usr", "/var"}) {
+    for (std::string& name : DisksHoldingMount(paths, mounts, point)) names.insert(std::move(name));
+  }
+  for (const SwapArea& swap : swaps) {
+    for (std::string& name : swap.partition ? DisksHoldingDevice(paths, swap.path)
+                                            : DisksHoldingFile(paths, mounts, swap.path)) {
+      names.insert(std::move(name));
+    }
+  }
+  return {names.begin(), names.end()};
 }
 
 }  // namespace kelvane::linux_host

@@ -1,5 +1,5 @@
 #pragma once
-// The host's whole disks as sysfs describes them, and which of them holds "/".
+// The host's whole disks as sysfs describes them, and which of them the system runs from.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/linux/mount_table.h"
+#include "platform/linux/swap_areas.h"
 
 namespace kelvane::linux_host {
 
@@ -15,6 +16,7 @@ struct LinuxHostPaths {
   std::string sysfs_root = "/sys";
   std::string dev_root = "/dev";
   std::string mountinfo = "/proc/self/mountinfo";
+  std::string swaps = "/proc/swaps";  // the active swap areas
   std::string firmware_folder = "/usr/share/OVMF";  // the distribution's UEFI firmware
 };
 
@@ -43,12 +45,34 @@ struct SysfsDisk {
 // not drives one can hand to a virtual machine.
 std::vector<SysfsDisk> ReadWholeDisks(const std::string& sysfs_root);
 
-// The names of the disks that hold the file system mounted at "/" (the last mount there): found
-// by its device number or by its source below /dev, through partitions and through the
-// "slaves" of a device-mapper or RAID device down to whole disks. Empty when "/" is not on a
-// disk (a container's overlay, say).
-std::vector<std::string> DisksHoldingRoot(const LinuxHostPaths& paths,
-                                          const std::vector<MountEntry>& mounts);
+// The names of the disks that hold the file system mounted at `mount_point` (the last mount
+// there): found by its device number or by its source below /dev, through partitions and through
+// the "slaves" of a device-mapper or RAID device down to whole disks. Empty when nothing is
+// mounted there or it is not on a disk (a container's overlay, say).
+std::vector<std::string> DisksHoldingMount(const LinuxHostPaths& paths,
+                                           const std::vector<MountEntry>& mounts,
+                                           const std::string& mount_point);
+inline std::vector<std::string> DisksHoldingRoot(const LinuxHostPaths& paths,
+                                                 const std::vector<MountEntry>& mounts) {
+  return DisksHoldingMount(paths, mounts, "/");
+}
+
+// The names of the disks that hold a file: those of the mount it lies in (the longest mount point
+// that is a folder of its path).
+std::vector<std::string> DisksHoldingFile(const LinuxHostPaths& paths,
+                                          const std::vector<MountEntry>& mounts,
+                                          const std::string& file);
+
+// The names of the disks that hold a block device named by its path ("/dev/sda3",
+// "/dev/mapper/swap").
+std::vector<std::string> DisksHoldingDevice(const LinuxHostPaths& paths, const std::string& device);
+
+// The disks the system runs from: those of "/", "/boot", "/boot/efi", "/usr" and "/var", and of
+// every active swap area (a partition or device, or the file system holding a swap file), each
+// once, by name.
+std::vector<std::string> SystemDiskNames(const LinuxHostPaths& paths,
+                                         const std::vector<MountEntry>& mounts,
+                                         const std::vector<SwapArea>& swaps);
 
 // The UUIDs of the file systems udev found, by the name of the device that holds each (its
 // <dev_root>/disk/by-uuid links: "sdb1" -> "1234-ABCD").

@@ -2,10 +2,16 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
+#include "platform/win32/answering_wait.h"
+
 namespace kelvane::win32 {
 
 void Win32Clock::Sleep(std::chrono::milliseconds duration) {
-  ::Sleep(static_cast<DWORD>(duration.count() < 0 ? 0 : duration.count()));
+  // The sleeps of the GUI thread's watches keep its windows answering; below INFINITE, which
+  // would never end.
+  WaitAnsweringSentMessages(nullptr, static_cast<DWORD>(std::clamp<long long>(duration.count(), 0, INFINITE - 1)));
 }
 
 std::chrono::milliseconds Win32Clock::Ticks() const {

@@ -1,11 +1,19 @@
 #include "platform/win32/desktop_win32.h"
 
 #include <windows.h>
+#include <knownfolders.h>
+#include <objbase.h>
 #include <shlobj.h>
 
+#include "platform/win32/module_path_win32.h"
 #include "platform/win32/unique_handle.h"
 
 namespace kelvane::win32 {
+namespace {
+
+void FreeTaskMemory(PWSTR memory) { ::CoTaskMemFree(memory); }
+
+}  // namespace
 
 Rect Win32Desktop::WorkArea() const {
   RECT r{};
@@ -35,9 +43,15 @@ std::optional<std::wstring> Win32Desktop::User32String(unsigned id) const {
 }
 
 std::wstring Win32Desktop::AppDataFolder() const {
-  wchar_t buffer[MAX_PATH + 1] = {};
-  if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, buffer))) return {};
-  return buffer;
+  // The system allocates the path, so a folder beyond MAX_PATH comes whole (SHGetFolderPathW
+  // would stop at MAX_PATH).
+  PWSTR path = nullptr;
+  const HRESULT result = ::SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &path);
+  UniqueHandle<PWSTR, FreeTaskMemory> owner(path);
+  if (FAILED(result) || !path) return {};
+  return path;
 }
+
+std::wstring Win32Desktop::ProgramFile() const { return ModuleFileName(nullptr); }
 
 }  // namespace kelvane::win32

@@ -9,6 +9,7 @@ class Win32Desktop : public Desktop {
   StartupInfo LaunchShowState() const override;
   std::optional<std::wstring> User32String(unsigned id) const override;
   std::wstring AppDataFolder() const override;
+  std::wstring ProgramFile() const override;
 };
 
 }  // namespace kelvane::win32

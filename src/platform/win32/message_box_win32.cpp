@@ -44,9 +44,13 @@ MessageResult FromId(int id) {
 
 }  // namespace
 
-MessageResult Win32MessageBoxes::Show(const MessageBoxRequest& r) {
+unsigned MessageBoxStyle(const MessageBoxRequest& r) {
   const UINT flags = ButtonsFlag(r.buttons) | IconFlag(r.icon) | DefaultFlag(r.default_button);
-  return FromId(::MessageBoxW(reinterpret_cast<HWND>(r.owner), r.text.c_str(), r.caption.c_str(), flags));
+  return r.owner == kNoWindow ? flags | MB_SETFOREGROUND : flags;
+}
+
+MessageResult Win32MessageBoxes::Show(const MessageBoxRequest& r) {
+  return FromId(::MessageBoxW(reinterpret_cast<HWND>(r.owner), r.text.c_str(), r.caption.c_str(), MessageBoxStyle(r)));
 }
 
 }  // namespace kelvane::win32

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/win32/answering_wait.h"
 #include "platform/win32/unique_handle.h"
 
 namespace kelvane::win32 {
@@ -34,7 +35,8 @@ class Win32RunningProcess : public RunningProcess {
     const DWORD ms = timeout == kWaitForever
                          ? INFINITE
                          : static_cast<DWORD>(std::clamp<long long>(timeout.count(), 0, INFINITE - 1));
-    switch (::WaitForSingleObject(process_.get(), ms)) {
+    // The caller is usually the GUI thread: its windows keep answering while it waits.
+    switch (WaitAnsweringSentMessages(process_.get(), ms)) {
       case WAIT_OBJECT_0: return WaitResult::Ended;
       case WAIT_TIMEOUT: return WaitResult::TimedOut;
       default: return WaitResult::Failed;

@@ -3,8 +3,8 @@
 
 namespace kelvane::win32 {
 
-// Processes through CreateProcessW, WaitForSingleObject and GetExitCodeProcess; a process's
-// start time is its creation time (GetProcessTimes).
+// Processes through CreateProcessW, MsgWaitForMultipleObjectsEx (answering sent messages) and
+// GetExitCodeProcess; a process's start time is its creation time (GetProcessTimes).
 class Win32Processes : public Processes {
  public:
   ProcessStartResult Create(const ProcessRequest& request) override;

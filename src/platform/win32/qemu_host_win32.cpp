@@ -1,21 +1,34 @@
 #include "platform/win32/qemu_host_win32.h"
 
 #include <cstdint>
+#include <string_view>
+
+#include "platform/qemu_version.h"
 
 namespace kelvane::win32 {
-namespace {
 
-constexpr FileVersion kFirstWithoutSoundhw{7, 1, 0, 0};
-
-}  // namespace
+std::wstring BatchFileText(const std::wstring& line) {
+  constexpr std::wstring_view kCmdOwn = L"^&|<>";
+  std::wstring text;
+  bool quoted = false;  // cmd.exe's view: every double quote opens or closes
+  for (const wchar_t c : line) {
+    if (c == L'"') quoted = !quoted;
+    if (c == L'%') {
+      text += L'%';
+    } else if (!quoted && kCmdOwn.find(c) != std::wstring_view::npos) {
+      text += L'^';
+    }
+    text += c;
+  }
+  return text + L"\r\npause";
+}
 
 QemuLineRules QemuRulesForVersion(const std::optional<FileVersion>& version) {
   QemuLineRules rules;
   rules.version = version;
   if (!version) return rules;
   rules.format_raw = true;
-  const FileVersion release{version->major, version->minor, 0, 0};
-  if (release >= kFirstWithoutSoundhw) rules.audio_form = QemuAudioForm::Audio;
+  if (TakesAudioOption(*version)) rules.audio_form = QemuAudioForm::Audio;
   return rules;
 }
 
@@ -24,7 +37,12 @@ std::wstring Win32QemuHost::DrivePath(DriveNumber number) const {
 }
 
 QemuLineRules Win32QemuHost::LineRules(const std::wstring& qemu_path) const {
-  return QemuRulesForVersion(versions_.Read(qemu_path));
+  std::optional<FileVersion> version = versions_.Read(qemu_path);
+  if (!version) {
+    const ProgramOutput reported = outputs_.Run(L"\"" + qemu_path + L"\" --version", kQemuVersionQueryLimit);
+    if (reported.ok) version = ParseReportedVersion(reported.output);
+  }
+  return QemuRulesForVersion(version);
 }
 
 UefiFirmwareFiles Win32QemuHost::UefiFiles(const std::wstring& qemu_path) const {

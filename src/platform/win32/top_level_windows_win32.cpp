@@ -10,13 +10,29 @@ namespace {
 
 HWND ToHwnd(WindowHandle w) { return reinterpret_cast<HWND>(w); }
 
+// How long a window of another thread may take to answer a restore before it counts as not
+// answering. A window that Windows already counts as hung does not get even that.
+constexpr UINT kAnswerLimitMs = 1000;
+
+// The title the system keeps for the window, cut to 255 characters. GetWindowTextW would send
+// WM_GETTEXT to a window of this process (and wait for a thread that may never answer);
+// InternalGetWindowText sends nothing, for any window.
+std::wstring TitleOf(HWND window) {
+  wchar_t title[256] = {};
+  const int length = ::InternalGetWindowText(window, title, 256);
+  return std::wstring(title, static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
+// GetClassNameW reads the class from the system; no message is sent.
+std::wstring ClassOf(HWND window) {
+  wchar_t class_name[256] = {};
+  const int length = ::GetClassNameW(window, class_name, 256);
+  return std::wstring(class_name, static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
 BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM param) {
   auto* out = reinterpret_cast<std::vector<TopLevelWindowInfo>*>(param);
-  wchar_t title[256] = {};
-  wchar_t class_name[256] = {};
-  ::GetWindowTextW(hwnd, title, 256);
-  ::GetClassNameW(hwnd, class_name, 256);
-  out->push_back({reinterpret_cast<WindowHandle>(hwnd), title, class_name});
+  out->push_back({reinterpret_cast<WindowHandle>(hwnd), TitleOf(hwnd), ClassOf(hwnd)});
   return TRUE;  // errors of one window never stop the enumeration
 }
 
@@ -37,10 +53,15 @@ bool Win32TopLevelWindows::IsMinimized(WindowHandle window) const {
 }
 
 void Win32TopLevelWindows::Restore(WindowHandle window) {
-  ::SendMessageW(ToHwnd(window), WM_SYSCOMMAND, SC_RESTORE, 0);
+  // Sent, so that the window is restored before it is lifted and asked about; but another
+  // program's hung window must not stop this one, so it gets a limit and counts as not answering.
+  DWORD_PTR result = 0;
+  ::SendMessageTimeoutW(ToHwnd(window), WM_SYSCOMMAND, SC_RESTORE, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, kAnswerLimitMs,
+                        &result);
 }
 
 void Win32TopLevelWindows::BringToFront(WindowHandle window) {
+  // The activation of another thread's window is queued to that thread; nothing waits for it.
   ::SetForegroundWindow(ToHwnd(window));
 }
 
@@ -48,17 +69,9 @@ bool Win32TopLevelWindows::Exists(WindowHandle window) const {
   return ::IsWindow(ToHwnd(window)) != FALSE;
 }
 
-std::wstring Win32TopLevelWindows::CurrentTitle(WindowHandle window) const {
-  wchar_t title[256] = {};
-  const int length = ::GetWindowTextW(ToHwnd(window), title, 256);
-  return std::wstring(title, static_cast<std::size_t>(length > 0 ? length : 0));
-}
+std::wstring Win32TopLevelWindows::CurrentTitle(WindowHandle window) const { return TitleOf(ToHwnd(window)); }
 
-std::wstring Win32TopLevelWindows::CurrentClass(WindowHandle window) const {
-  wchar_t class_name[256] = {};
-  const int length = ::GetClassNameW(ToHwnd(window), class_name, 256);
-  return std::wstring(class_name, static_cast<std::size_t>(length > 0 ? length : 0));
-}
+std::wstring Win32TopLevelWindows::CurrentClass(WindowHandle window) const { return ClassOf(ToHwnd(window)); }
 
 void Win32TopLevelWindows::PostClose(WindowHandle window) {
   // Posted, not sent: a window of another process that is busy (or asks its user first) must
@@ -67,8 +80,10 @@ void Win32TopLevelWindows::PostClose(WindowHandle window) {
 }
 
 void Win32TopLevelWindows::SetTopmost(WindowHandle window, bool topmost) {
+  // SWP_ASYNCWINDOWPOS: a window of another thread gets the request posted and does it when it
+  // can; without it this thread would wait for that window's answer.
   ::SetWindowPos(ToHwnd(window), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_ASYNCWINDOWPOS);
 }
 
 ProcessId Win32TopLevelWindows::ProcessIdOf(WindowHandle window) const {

@@ -47,6 +47,7 @@ EditorTexts LoadEditorTexts(const Language& language, bool edit, bool show_secon
   t.priority = Text(l, {"Labels", "Priority"}, "CPU priority:");
   t.ok = Text(l, {"Buttons", "OK"}, "OK");
   t.cancel = Text(l, {"Buttons", "Cancel"}, "Cancel");
+  t.press = l.GetLangText(LangSection::Additions, {"Accessibility", "Press"}, "Press");
   t.browse_vm_hint = Text(l, {"Hints", "BrowseForVM"}, "click to browse for VM");
   t.browse_hdd_hint = Text(l, {"Hints", "BrowseForHdd"}, "click to browse for HDD image file");
   t.load_vm = {Text(l, {"Dialogs", "LoadVM", "Title"}, "Load"),

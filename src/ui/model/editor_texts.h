@@ -20,6 +20,7 @@ struct EditorTexts {
   std::wstring virtualbox_button = L"  VirtualBox";
   std::wstring qemu_button = L"  QEMU";
   std::wstring ok, cancel;
+  std::wstring press;  // a button's default action, for a screen reader
   std::wstring browse_vm_hint, browse_hdd_hint;
   FileDialogTexts load_vm, load_hdd, load_iso;
   std::wstring none;      // item 0 of the audio, CD/DVD, drive and VM name lists

@@ -22,6 +22,12 @@ int ScaleForDpi(int design, int dpi) {
   return static_cast<int>(scaled >= 0 ? (scaled + 48) / 96 : -((-scaled + 48) / 96));
 }
 
+int TextPixels(int designed, int dpi, int message_pixels) {
+  // The message font's share over its 12 pixels at 100 % applies at every dpi alike.
+  const int grown = static_cast<int>(std::lround(designed * static_cast<double>(message_pixels) / 12.0));
+  return std::max(ScaleForDpi(designed, dpi), grown);
+}
+
 int SideButtonWidth(int document_width, const SideButtonSpace& space, int widest_caption) {
   return std::max(document_width, space.margin + space.glyph + space.gap + widest_caption + space.right_pad);
 }
@@ -57,6 +63,45 @@ std::vector<int> MiddleButtonTops(int start_top, int exit_top) {
 Point CentreOn(const Rect& owner, int width, int height, const Rect& work_area) {
   return {Place(owner.left, owner.width(), width, work_area.left, work_area.right),
           Place(owner.top, owner.height(), height, work_area.top, work_area.bottom)};
+}
+
+namespace {
+
+long long Overlap(const Rect& a, const Rect& b) {
+  const long long w = std::min(a.right, b.right) - std::max(a.left, b.left);
+  const long long h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+// Squared distance between two rectangles (0 when they touch or overlap).
+long long Distance(const Rect& a, const Rect& b) {
+  const long long dx = std::max({0, b.left - a.right, a.left - b.right});
+  const long long dy = std::max({0, b.top - a.bottom, a.top - b.bottom});
+  return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+std::size_t MonitorOf(const Rect& window, const std::vector<MonitorArea>& monitors) {
+  std::size_t best = 0;
+  long long best_overlap = 0;
+  for (std::size_t i = 0; i < monitors.size(); ++i) {
+    const long long overlap = Overlap(window, monitors[i].bounds);
+    if (overlap > best_overlap) best = i, best_overlap = overlap;
+  }
+  if (best_overlap > 0) return best;
+  for (std::size_t i = 1; i < monitors.size(); ++i) {
+    if (Distance(window, monitors[i].bounds) < Distance(window, monitors[best].bounds)) best = i;
+  }
+  return best;
+}
+
+Placement PlaceOverOwner(const Rect& owner, const std::vector<MonitorArea>& monitors,
+                         const std::function<Size(int dpi)>& size_at) {
+  const MonitorArea& monitor = monitors[MonitorOf(owner, monitors)];
+  const Size size = size_at(monitor.dpi);
+  const Point at = CentreOn(owner, size.width, size.height, monitor.work);
+  return {{at.x, at.y, at.x + size.width, at.y + size.height}, monitor.dpi};
 }
 
 InfoLayout LayOutInfoDialog(const InfoLayoutInput& in) {

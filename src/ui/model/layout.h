@@ -1,6 +1,8 @@
 #pragma once
 // Sizes and positions that the windows compute: the list's column shares, the button column,
 // and the placement of message boxes and the small dialogs.
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -9,6 +11,12 @@ namespace kelvane {
 
 // A length designed at 96 dots per inch (100 %), at `dpi`: rounded to the nearest pixel.
 int ScaleForDpi(int design, int dpi);
+
+// The height of a font designed `designed` pixels high at 100 %, shown at `dpi` while the user's
+// message font is `message_pixels` high at that dpi. Windows makes text bigger by growing the
+// message font (12 pixels at 100 % text size and 96 dpi), independently of the scaling; our
+// designed fonts grow by the same share, and never shrink below their scaled design.
+int TextPixels(int designed, int dpi, int message_pixels);
 
 // A side button of the main window: the glyph `margin` pixels from its left edge, the caption
 // `gap` pixels after the glyph and at least `right_pad` pixels before the right edge.
@@ -47,6 +55,32 @@ struct Point {
 // A window of `width` x `height` centred on `owner` (halves truncated toward zero), then kept
 // inside `work_area` (the left and top edges win).
 Point CentreOn(const Rect& owner, int width, int height, const Rect& work_area);
+
+// One monitor of the desktop: its whole area, its work area (without the taskbar) and its
+// scaling.
+struct MonitorArea {
+  Rect bounds;
+  Rect work;
+  int dpi = 96;
+};
+
+// The monitor a window at `window` belongs to, as Windows decides it: the one holding the
+// largest part of it, else the nearest one (the first on a tie). `monitors` is not empty.
+std::size_t MonitorOf(const Rect& window, const std::vector<MonitorArea>& monitors);
+
+struct Size {
+  int width = 0;
+  int height = 0;
+};
+struct Placement {
+  Rect window;
+  int dpi = 96;
+  friend bool operator==(const Placement&, const Placement&) = default;
+};
+// A window opened over `owner`: laid out for the scaling of the owner's monitor (`size_at`
+// gives its size at a dpi), centred on the owner and kept inside that monitor's work area.
+Placement PlaceOverOwner(const Rect& owner, const std::vector<MonitorArea>& monitors,
+                         const std::function<Size(int dpi)>& size_at);
 
 // The information dialog: designed image at (8, 8), message label at `label_left`.
 struct InfoLayoutInput {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <tlhelp32.h>
 
 #include "process_helpers.h"
+#include "ui/model/main_commands.h"
 
 namespace kelvane {
 namespace {
@@ -85,6 +88,73 @@ TEST(ProgramProcess, StartsWithoutADataFolderAndCreatesItOnlyWhenSaving) {
   const std::string cfg = testkit::FileBytes(data + L"\\" + stem + L".cfg");
   ASSERT_GE(cfg.size(), 2u);
   EXPECT_EQ(cfg.substr(0, 2), std::string("\xFF\xFE"));  // UTF-16LE with its mark
+}
+
+// The id of the first running process whose executable is `exe_name`, waiting up to `ms`.
+DWORD WaitForProcessNamed(const std::wstring& exe_name, DWORD ms) {
+  for (DWORD waited = 0; waited < ms; waited += 50) {
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    DWORD found = 0;
+    for (BOOL ok = ::Process32FirstW(snapshot, &entry); ok && !found; ok = ::Process32NextW(snapshot, &entry)) {
+      if (::lstrcmpiW(entry.szExeFile, exe_name.c_str()) == 0) found = entry.th32ProcessID;
+    }
+    ::CloseHandle(snapshot);
+    if (found) return found;
+    ::Sleep(50);
+  }
+  return 0;
+}
+
+// Started from a console by its bare name (found through PATH, the console in another folder),
+// the program still finds the Languages folder beside it: its translation shows, no warning.
+TEST(ProgramProcess, StartedByNameFromAConsoleItFindsItsLanguagesBesideIt) {
+  const std::wstring stem = L"kvname" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                            std::to_wstring(::GetTickCount());
+  const std::wstring copy = testkit::CopyProgram(stem + L".exe");
+  const std::wstring folder = copy.substr(0, copy.rfind(L'\\'));
+  ASSERT_TRUE(::CreateDirectoryW((folder + L"\\Languages").c_str(), nullptr));
+  ASSERT_TRUE(::CopyFileW(testkit::WindowsPath(std::string(KELVANE_SOURCE_DIR) + "/Languages/Deutsch.lng").c_str(),
+                          (folder + L"\\Languages\\Deutsch.lng").c_str(), FALSE));
+  const std::wstring data = testkit::DataFolderOf(stem + L".exe");
+  ::CreateDirectoryW(data.c_str(), nullptr);
+  testkit::WriteUtf16File(data + L"\\" + stem + L".cfg", L"CurrLanguageFile=Deutsch.lng\r\n");
+
+  wchar_t temp[MAX_PATH] = {};
+  ::GetTempPathW(MAX_PATH, temp);  // the console's folder: no Languages there
+  wchar_t path[32767] = {};
+  ::GetEnvironmentVariableW(L"PATH", path, 32767);
+  const std::wstring saved = path;
+  ::SetEnvironmentVariableW(L"PATH", (folder + L";" + saved).c_str());
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION console{};
+  std::wstring line = L"cmd.exe /c " + stem;
+  const bool started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, temp, &si, &console);
+  ::SetEnvironmentVariableW(L"PATH", saved.c_str());
+  ASSERT_TRUE(started);
+  ::CloseHandle(console.hThread);
+  ::CloseHandle(console.hProcess);
+
+  const DWORD id = WaitForProcessNamed(stem + L".exe", 20000);
+  ASSERT_NE(id, 0u);
+  // A missing translation would be told in a warning box before the main window shows.
+  HWND main = testkit::WaitForWindow(id, L"TfrmMain", 20000);
+  if (!main) {
+    HWND box = testkit::WaitForWindow(id, L"#32770", 0);
+    ADD_FAILURE() << "no main window" << (box ? ", a box instead" : "");
+    if (box) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    main = testkit::WaitForWindow(id, L"TfrmMain", 20000);
+  }
+  ASSERT_NE(main, nullptr);
+  wchar_t caption[64] = {};
+  ::GetWindowTextW(::GetDlgItem(main, kIdStart), caption, 64);
+  EXPECT_STREQ(caption, L"Starten");
+  HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, id);
+  ::PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(::WaitForSingleObject(process, 20000), WAIT_OBJECT_0);
+  ::CloseHandle(process);
 }
 
 }  // namespace

@@ -42,5 +42,13 @@ TEST(ProgramManifest, AsksForTheHighestAvailableLevelUnderTheProgramsVersion) {
   EXPECT_NE(manifest.find(identity), std::string::npos) << manifest;
 }
 
+// Where the system allows paths beyond MAX_PATH, the program takes them (its folder, its data).
+TEST(ProgramManifest, DeclaresLongPathAwareness) {
+  const std::string manifest = EmbeddedManifest(testkit::WindowsPath(KELVANE_EXE));
+  EXPECT_NE(manifest.find(R"(<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true</longPathAware>)"),
+            std::string::npos)
+      << manifest;
+}
+
 }  // namespace
 }  // namespace kelvane

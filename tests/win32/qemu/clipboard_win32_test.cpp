@@ -2,6 +2,8 @@
 #include <windows.h>
 
 #include <cstring>
+#include <future>
+#include <thread>
 
 #include "platform/win32/clipboard_win32.h"
 
@@ -39,6 +41,28 @@ TEST(Win32Clipboard, PutsTheSameTextInBothFormats) {
   ASSERT_TRUE(clipboard.SetText("x", L"y"));
   EXPECT_EQ(ClipboardBytes(CF_TEXT, 1), "x");
   EXPECT_EQ(ClipboardBytes(CF_UNICODETEXT, 2), std::string("y\0", 2));
+}
+
+// While another program keeps the clipboard open, nothing can be put on it, and the service
+// says so rather than claiming the text was placed.
+TEST(Win32Clipboard, SaysSoWhileAnotherHoldsIt) {
+  win32::Win32Clipboard clipboard;
+  ASSERT_TRUE(clipboard.SetText("before", L"before"));
+  std::promise<bool> opened;
+  std::promise<void> release;
+  std::thread holder([&] {
+    opened.set_value(::OpenClipboard(nullptr) != FALSE);
+    release.get_future().wait();
+    ::CloseClipboard();
+  });
+  const bool held = opened.get_future().get();
+  const bool placed = clipboard.SetText("line", L"line");
+  release.set_value();
+  holder.join();
+  ASSERT_TRUE(held);
+  EXPECT_FALSE(placed);
+  EXPECT_EQ(ClipboardBytes(CF_TEXT, 1), "before");
+  EXPECT_TRUE(clipboard.SetText("line", L"line")) << "free again";
 }
 
 }  // namespace

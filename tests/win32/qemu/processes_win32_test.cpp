@@ -1,6 +1,11 @@
 // The Win32 process service against Wine, with the QEMU stand-in.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
+#include "gui_test_kit.h"
+#include "platform/win32/clock_win32.h"
 #include "platform/win32/file_version_win32.h"
 #include "platform/win32/processes_win32.h"
 #include "standin_paths.h"
@@ -115,10 +120,95 @@ TEST_F(Win32ProcessesTest, StandardErrorGoesToTheFileAndTheConsoleStays) {
   EXPECT_NE(self.start_time, 0u);
 }
 
+// A hidden top-level window of this thread that counts the settings changes it is sent.
+class SettingsListener {
+ public:
+  SettingsListener() {
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = &Procedure;
+    window_class.hInstance = ::GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"KelvaneSettingsListener";
+    ::RegisterClassW(&window_class);  // fails harmlessly when a test registered it already
+    window_ = ::CreateWindowExW(0, L"KelvaneSettingsListener", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                ::GetModuleHandleW(nullptr), nullptr);
+    ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&changes_));
+  }
+  ~SettingsListener() { ::DestroyWindow(window_); }
+  SettingsListener(const SettingsListener&) = delete;
+  SettingsListener& operator=(const SettingsListener&) = delete;
+
+  HWND window() const { return window_; }
+  int changes() const { return changes_; }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_SETTINGCHANGE) {
+      if (auto* changes = reinterpret_cast<int*>(::GetWindowLongPtrW(w, GWLP_USERDATA))) ++*changes;
+      return 0;
+    }
+    return ::DefWindowProcW(w, msg, wp, lp);
+  }
+
+  HWND window_ = nullptr;
+  int changes_ = 0;
+};
+
+// The GUI thread's waits (a VBoxManage job's limited wait, the watches' sleeps) answer what other
+// threads and programs send to its windows while they wait, and leave keys and clicks queued.
+TEST_F(Win32ProcessesTest, WaitsAndSleepsAnswerSentMessagesAndLeaveInputQueued) {
+  const std::wstring end = folder + L"end";
+  ::SetEnvironmentVariableW(testkit::kStandinRunVariable, L"20000");
+  ::SetEnvironmentVariableW(testkit::kStandinEndVariable, end.c_str());
+  ProcessRequest request;
+  request.command_line = L"\"" + BuildPath(QEMU_STANDIN_7_2) + L"\"";
+  request.show = ShowCommand::Hide;
+  ProcessStartResult started = processes.Create(request);
+  ::SetEnvironmentVariableW(testkit::kStandinRunVariable, nullptr);
+  ::SetEnvironmentVariableW(testkit::kStandinEndVariable, nullptr);
+  ASSERT_EQ(started.error, 0u);
+  win32::Win32Clock clock;
+  RunningProcess& job = *started.process;
+
+  struct Case {
+    const char* wait;
+    std::function<void()> run;  // waits 1000 ms
+  };
+  const Case cases[] = {
+      {"a job's limited wait", [&] { EXPECT_EQ(job.Wait(std::chrono::milliseconds(1000)), WaitResult::TimedOut); }},
+      {"a sleep", [&] { clock.Sleep(std::chrono::milliseconds(1000)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wait);
+    SettingsListener listener;
+    ::PostMessageW(listener.window(), WM_KEYDOWN, VK_RETURN, 0);
+    ::PostMessageW(listener.window(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    testkit::SentMessage sent;
+    std::thread other([&] {
+      ::Sleep(100);
+      sent = testkit::SendWithLimit(listener.window(), WM_SETTINGCHANGE, 0,
+                                    reinterpret_cast<LPARAM>(L"Environment"), 2000);
+    });
+    const ULONGLONG before = ::GetTickCount64();
+    c.run();
+    const ULONGLONG waited = ::GetTickCount64() - before;
+    other.join();
+    EXPECT_TRUE(sent.answered);
+    EXPECT_LT(sent.ms, 500u) << "answered while the thread waited";
+    EXPECT_EQ(listener.changes(), 1);
+    EXPECT_GE(waited, 950u) << "a message does not cut the wait short";
+    MSG msg;
+    EXPECT_TRUE(::PeekMessageW(&msg, listener.window(), WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_TRUE(::PeekMessageW(&msg, listener.window(), WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+  }
+  testkit::EndStandinRuns(end);
+  EXPECT_EQ(job.Wait(std::chrono::milliseconds(20000)), WaitResult::Ended);
+}
+
 TEST(QemuStandin, CarriesTheVersionChosenAtBuildTime) {
   win32::Win32FileVersions versions;
   EXPECT_EQ(versions.Read(BuildPath(QEMU_STANDIN_7_2)), (FileVersion{7, 2, 0, 0}));
   EXPECT_EQ(versions.Read(BuildPath(QEMU_STANDIN_6_2)), (FileVersion{6, 2, 0, 0}));
+  EXPECT_EQ(versions.Read(BuildPath(QEMU_STANDIN_UNVERSIONED)), std::nullopt);
 }
 
 }  // namespace

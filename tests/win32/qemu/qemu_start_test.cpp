@@ -4,8 +4,10 @@
 // drive is absent and the user goes on without it.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shellapi.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/win32/error_text_win32.h"
 #include "process_helpers.h"
@@ -68,16 +70,28 @@ std::wstring ClipboardText(UINT format) {
   return text;
 }
 
+// A command line's arguments as the C runtime splits them.
+std::vector<std::wstring> Arguments(const std::wstring& line) {
+  std::vector<std::wstring> arguments;
+  if (line.empty()) return arguments;
+  int count = 0;
+  wchar_t** split = ::CommandLineToArgvW(line.c_str(), &count);
+  for (int i = 0; split && i < count; ++i) arguments.emplace_back(split[i]);
+  ::LocalFree(split);
+  return arguments;
+}
+
 // A program of its own with one QEMU entry, whose QemuPath names a stand-in copied into a
 // fresh folder, started with the stand-in's exit code set.
 class QemuStartTest : public ::testing::Test {
  protected:
-  // `record_end`: lines added at the end of the entry's record.
-  void Launch(const wchar_t* exit_code, const std::wstring& record_end = L"") {
+  // `record_end`: lines added at the end of the entry's record; `standin`: the QEMU build.
+  void Launch(const wchar_t* exit_code, const std::wstring& record_end = L"",
+              const char* standin = QEMU_STANDIN_7_2) {
     qemu_folder = testkit::FreshFolder(L"kelvane-qemu");
     qemu = qemu_folder + L"qemu-system-x86_64.exe";
     log = qemu_folder + L"standin.log";
-    ASSERT_TRUE(::CopyFileW(testkit::BuildPath(QEMU_STANDIN_7_2).c_str(), qemu.c_str(), FALSE));
+    ASSERT_TRUE(::CopyFileW(testkit::BuildPath(standin).c_str(), qemu.c_str(), FALSE));
     const std::wstring stem = L"kvqemu" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
                               std::to_wstring(::GetTickCount());
     const std::wstring exe = testkit::CopyProgram(stem + L".exe");
@@ -85,7 +99,7 @@ class QemuStartTest : public ::testing::Test {
     ::CreateDirectoryW(data.c_str(), nullptr);
     WriteUtf16File(data + L"\\" + stem + L".cfg", L"QemuPath=" + qemu + L"\r\nLastSelected=0\r\n");
     WriteUtf16File(data + L"\\" + stem + L".vml",
-                   L"[QEMU stick]\r\nType=Qemu\r\nExeParams=-boot c\r\nVMName=\r\n"
+                   L"[" + entry_name + L"]\r\nType=Qemu\r\nExeParams=" + params + L"\r\nVMName=\r\n"
                    L"FirstDriveName=Absent Stick, 14.9 GB\r\nSecondDriveName=\r\nInternalHDD=\r\n"
                    L"CDDVDName=\r\nCDDVDType=Device\r\nMemory=512\r\n"
                    L"Audio=Creative Sound Blaster 16\r\nRun=Minimized\r\nPriority=Normal\r\n" + record_end);
@@ -123,6 +137,17 @@ class QemuStartTest : public ::testing::Test {
     return L"\"" + qemu + L"\"  -drive file=\\\\.\\PhysicalDrive-1,if=ide,index=0,media=disk," + tail;
   }
 
+  // Firmware files in the stand-in's "share" folder; the code file's path.
+  std::wstring AddFirmware() const {
+    const std::wstring share = qemu_folder + L"share";
+    EXPECT_TRUE(::CreateDirectoryW(share.c_str(), nullptr));
+    WriteUtf16File(share + L"\\edk2-x86_64-code.fd", L"code");
+    WriteUtf16File(share + L"\\edk2-i386-vars.fd", L"vars");
+    return share + L"\\edk2-x86_64-code.fd";
+  }
+
+  std::wstring entry_name = L"QEMU stick";
+  std::wstring params = L"-boot c";
   std::wstring qemu_folder;
   std::wstring data;  // the program's data folder
   std::wstring qemu;
@@ -167,6 +192,14 @@ TEST_F(QemuStartTest, StartsTodaysAndOlderQemuWithTheirLinesAndReportsAMissingOn
   ASSERT_TRUE(WaitUntil(Visible, main));
 }
 
+TEST_F(QemuStartTest, ABuildWithoutVersionResourceGetsTheLineOfTheVersionItReports) {
+  Launch(L"0", L"", QEMU_STANDIN_UNVERSIONED);  // answers --version with 8.2.0
+  StartAndGoOnWithoutTheDrive();
+  ASSERT_TRUE(WaitUntil(Visible, main));
+  EXPECT_EQ(testkit::ReadStandinLog(log).command_line,
+            Line(L"snapshot=off,format=raw -boot c -m 512 -audio dsound,model=sb16"));
+}
+
 // A failing QEMU leaves its line on the clipboard, the message names the Start's log, and QEMU's
 // input stays a console one can type into. (What QEMU writes to its standard error is not read
 // back here yet: under Wine the log cannot be opened after QEMU has ended, error 32.)
@@ -196,16 +229,28 @@ TEST_F(QemuStartTest, AFailingQemuLeavesItsLineOnTheClipboardAndTheMessageNamesT
   ASSERT_TRUE(WaitUntil(Visible, main));
 }
 
+TEST_F(QemuStartTest, AClipboardHeldByAnotherProgramIsToldInsteadOfACopiedLine) {
+  Launch(L"1");
+  ASSERT_TRUE(::OpenClipboard(nullptr));  // this test is the other program
+  StartAndGoOnWithoutTheDrive();
+  HWND box = WaitForBox(program->id());
+  ::CloseClipboard();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(WindowText(box), L"Warning");
+  const std::wstring text = BoxText(box);
+  EXPECT_EQ(text.substr(0, 21), L"QEMU returned error !");
+  EXPECT_NE(text.find(L"The command line could not be copied into the clipboard: another program is using it."),
+            std::wstring::npos) << text;
+  EXPECT_EQ(text.find(L"was copied"), std::wstring::npos);
+  Answer(box, IDOK);
+  ASSERT_TRUE(WaitUntil(Visible, main));
+}
+
 // A UEFI entry: QEMU's firmware from its share folder and the entry's own variable store,
 // copied at the first start; without the firmware the Start is refused before anything else.
 TEST_F(QemuStartTest, AUefiEntryStartsWithItsFirmwareAndNotWithoutIt) {
   Launch(L"0", L"Firmware=UEFI\r\n");
-  const std::wstring share = qemu_folder + L"share";
-  ASSERT_TRUE(::CreateDirectoryW(share.c_str(), nullptr));
-  const std::wstring code = share + L"\\edk2-x86_64-code.fd";
-  const std::wstring vars_template = share + L"\\edk2-i386-vars.fd";
-  WriteUtf16File(code, L"code");
-  WriteUtf16File(vars_template, L"vars");
+  const std::wstring code = AddFirmware();
   StartAndGoOnWithoutTheDrive();
   ASSERT_TRUE(WaitUntil(Visible, main));
   const std::wstring vars = data + L"\\uefi\\QEMU stick.fd";
@@ -229,6 +274,61 @@ TEST_F(QemuStartTest, AUefiEntryStartsWithItsFirmwareAndNotWithoutIt) {
   Answer(box, IDOK);
   ASSERT_TRUE(WaitUntil(Visible, main));
   EXPECT_EQ(::GetFileAttributesW(log.c_str()), INVALID_FILE_ATTRIBUTES) << "QEMU was not started";
+}
+
+// What the failure message says to do: the copied line, saved as a batch file and run, starts
+// QEMU with the arguments the Start gave it, also with "%" in the variable store's name (an
+// entry named CON had "%0043ON.fd") and in the parameters, and cmd.exe's own "&" among them.
+TEST_F(QemuStartTest, TheCopiedLineRunFromABatchFileGivesQemuTheSameArguments) {
+  entry_name = L"CON";
+  params = L"-name \"50% of %PATH%\" -boot c -x 100% -y a&b";
+  Launch(L"1", L"Firmware=UEFI\r\n");
+  AddFirmware();
+  StartAndGoOnWithoutTheDrive();
+  HWND box = WaitForBox(program->id());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(BoxText(box).substr(0, 21), L"QEMU returned error !");
+  const std::wstring started = testkit::ReadStandinLog(log).command_line;
+  EXPECT_NE(started.find(L"\\uefi\\_0043ON.fd\""), std::wstring::npos) << started;
+  const std::wstring copied = ClipboardText(CF_TEXT);
+  Answer(box, IDOK);
+  ASSERT_TRUE(WaitUntil(Visible, main));
+  ASSERT_EQ(copied.substr(copied.size() - 7), L"\r\npause");
+
+  // Saved as a batch file (the clipboard's text, an ASCII line here) and run as the message says.
+  const std::wstring folder = testkit::FreshFolder(L"kelvane-batch");
+  const std::wstring batch = folder + L"run.bat";
+  const std::string bytes(copied.begin(), copied.end());
+  HANDLE file = ::CreateFileW(batch.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  ::CloseHandle(file);
+  const std::wstring rerun_log = folder + L"standin.log";
+  SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
+  HANDLE nul = ::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             &inheritable, OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = nul;  // "pause" reads its key from NUL
+  startup.hStdOutput = nul;
+  startup.hStdError = nul;
+  std::wstring command = L"cmd.exe /c \"" + batch + L"\"";
+  ::SetEnvironmentVariableW(testkit::kStandinLogVariable, rerun_log.c_str());
+  PROCESS_INFORMATION info{};
+  const BOOL created = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                        nullptr, folder.c_str(), &startup, &info);
+  ::SetEnvironmentVariableW(testkit::kStandinLogVariable, nullptr);
+  ::CloseHandle(nul);
+  ASSERT_TRUE(created);
+  EXPECT_EQ(::WaitForSingleObject(info.hProcess, kTimeout), WAIT_OBJECT_0) << "the batch file ended";
+  ::CloseHandle(info.hThread);
+  ::CloseHandle(info.hProcess);
+
+  const std::wstring rerun = testkit::ReadStandinLog(rerun_log).command_line;
+  EXPECT_EQ(Arguments(rerun), Arguments(started)) << rerun;
+  EXPECT_GT(Arguments(started).size(), 10u);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@ namespace kelvane::testkit {
 inline constexpr wchar_t kStandinLogVariable[] = L"KELVANE_QEMU_STANDIN_LOG";
 inline constexpr wchar_t kStandinExitVariable[] = L"KELVANE_QEMU_STANDIN_EXIT";
 inline constexpr wchar_t kStandinStderrVariable[] = L"KELVANE_QEMU_STANDIN_STDERR";
+// How long the stand-in runs at most, and the file whose appearance ends it early.
+inline constexpr wchar_t kStandinRunVariable[] = L"KELVANE_QEMU_STANDIN_RUN_MS";
+inline constexpr wchar_t kStandinEndVariable[] = L"KELVANE_QEMU_STANDIN_END";
 
 // The Windows form (Z:\...) of a path on the build machine.
 inline std::wstring BuildPath(const char* unix_path) {
@@ -27,6 +30,12 @@ inline std::wstring FreshFolder(const wchar_t* stem) {
                               std::to_wstring(::GetTickCount()) + L"-" + std::to_wstring(++count);
   ::CreateDirectoryW(folder.c_str(), nullptr);
   return folder + L"\\";
+}
+
+// Ends the runs of the stand-ins told to watch `end_file` (kStandinEndVariable).
+inline void EndStandinRuns(const std::wstring& end_file) {
+  HANDLE file = ::CreateFileW(end_file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
 }
 
 // The stand-in's log: its four lines, decoded from UTF-8 (empty when there is no log).

@@ -1,8 +1,10 @@
-// Volume preparation against Wine's C: (device 0): the real open, flush, lock and dismount calls.
-// Wine locks the volume but cannot flush or dismount it, so the dismount question shows the
-// system's text for the code the call gave back.
+// Volume preparation against Wine's C:: the real enumeration, open, flush, lock and dismount
+// calls. Wine's volumes lie on no disk, so no Start collects them; the test prepares C: by the
+// record the enumeration gives for it. Wine locks the volume but cannot flush or dismount it, so
+// the dismount question shows the system's text for the code the call gave back.
 #include <gtest/gtest.h>
 
+#include "drives/host_volumes.h"
 #include "drives/volumes.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_progress.h"
@@ -17,7 +19,7 @@ namespace {
 TEST(Win32Volumes, TheSystemVolumeIsPreparedWithTheSystemsOwnErrorCodes) {
   win32::Win32DiskService disks;
   std::uint32_t last_system_error = 0;
-  HostDrives host{disks, NoDrive, last_system_error};
+  HostDrives host{disks, SystemDisks::Of({}), last_system_error};
   fakes::ScriptedUser user;
   Language language;
   win32::Win32Locale locale;
@@ -26,11 +28,19 @@ TEST(Win32Volumes, TheSystemVolumeIsPreparedWithTheSystemsOwnErrorCodes) {
   fakes::FakeProgressDialog progress;
   VolumeServices services{host, user, language, locale, error_texts, clock, progress};
 
+  // Every volume Wine lists is looked at; none lies on a disk, so none is on drive 0.
   VolumeList volumes;
-  CollectVolumes(disks, DriveNumber(0), NoDrive, "Wine Disk", "", volumes);
-  ASSERT_FALSE(volumes.empty());
-  EXPECT_EQ(volumes[0].letter, 'C');
-  for (std::size_t i = 0; i < volumes.size(); ++i) user.Answer(MessageResult::Yes);
+  EXPECT_TRUE(CollectVolumes(services, DriveNumber(0), NoDrive, "Wine Disk", "", volumes));
+  EXPECT_TRUE(volumes.empty());
+  EXPECT_TRUE(user.boxes().empty());
+
+  const HostVolumeList listed = ListHostVolumes(disks);
+  ASSERT_TRUE(listed.ok());
+  ASSERT_FALSE(listed.volumes.empty());
+  const HostVolume& c = listed.volumes[0];
+  ASSERT_EQ(c.label, L"C");
+  volumes.push_back({c.device_path, c.label, nullptr, "Wine Disk"});
+  user.Answer(MessageResult::Yes);
 
   Settings settings;
   EXPECT_TRUE(PrepareVolumes(services, settings, volumes));

@@ -18,6 +18,8 @@
 namespace kelvane {
 namespace {
 
+using testing_ui::kStickItem;
+using testing_ui::StickRoom;
 using testing_ui::TenEntries;
 using testing_ui::UiProgram;
 
@@ -84,22 +86,6 @@ void PostEscape(HWND field) {
   ::PostMessageW(field, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
   ::PostMessageW(field, WM_KEYUP, VK_ESCAPE, 0xC0010001);
 }
-
-// The system drive (C:) and a USB stick on drive 2 with its volume E:.
-struct StickRoom {
-  StickRoom() {
-    fakes::FakeDrive system;
-    system.vendor = "Disko";
-    system.product = "System";
-    system.bus_type = ioctl::kBusTypeSata;
-    room.AddDrive(0, system);
-    room.AddVolume('C', {DriveType::Fixed, 0u, ioctl::kBusTypeSata});
-    room.AddDrive(2, fakes::FakeDrive{});
-    room.AddVolume('E', {DriveType::Removable, 2u});
-  }
-  fakes::FakeDiskRoom room;
-};
-constexpr const wchar_t* kStickItem = L"Acme Flash, 14.9 GB,  [E]";
 
 class EntryEditorWine : public ::testing::Test {
  protected:

@@ -4,6 +4,7 @@
 
 #include "gui_test_kit.h"
 #include "ui/entry_editor_form.h"
+#include "ui/foreground.h"
 #include "ui/model/colour_split.h"
 #include "ui_fixture.h"
 
@@ -155,6 +156,30 @@ TEST(MainWindow, TheListTakesTheKeyboardBackWhenTheWindowIsActivated) {
 
   ::SetFocus(p.main());
   EXPECT_EQ(::GetFocus(), p.list());
+}
+
+TEST(MainWindow, AfterAStartTheWindowComesToTheFrontOrItsTaskbarButtonFlashes) {
+  UiProgram p(TenEntries());
+  testkit::OtherProgram vm;
+  ASSERT_NE(vm.window(), nullptr);
+  ::ShowWindow(p.main(), SW_HIDE);
+  ::SetForegroundWindow(vm.window());
+  testkit::PumpMessages(50);
+  p.form.BringToFront();
+  testkit::PumpMessages(50);
+  EXPECT_TRUE(::IsWindowVisible(p.main()));
+  EXPECT_EQ(::GetForegroundWindow(), p.main());
+
+  // Windows refuses the foreground when the last input went to the VM: the button flashes.
+  std::vector<FLASHWINFO> flashes;
+  const ForegroundCalls refused{[](HWND) { return false; }, [&](const FLASHWINFO& f) { flashes.push_back(f); }};
+  EXPECT_FALSE(BringWindowToFront(p.main(), refused));
+  ASSERT_EQ(flashes.size(), 1u);
+  EXPECT_EQ(flashes[0].hwnd, p.main());
+  EXPECT_EQ(flashes[0].dwFlags, static_cast<DWORD>(FLASHW_TRAY | FLASHW_TIMERNOFG));
+  const ForegroundCalls granted{[](HWND) { return true; }, [&](const FLASHWINFO& f) { flashes.push_back(f); }};
+  EXPECT_TRUE(BringWindowToFront(p.main(), granted));
+  EXPECT_EQ(flashes.size(), 1u);
 }
 
 TEST(MainWindow, HidingAColumnKeepsItsWidthAndShowingItRestoresIt) {

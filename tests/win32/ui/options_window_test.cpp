@@ -64,6 +64,11 @@ LRESULT BroadcastDiskRemoval() {
 
 TEST(DriveNotifications, BroadcastArrivalsAndRemovalsMarkTheRowsAgain) {
   fakes::FakeDiskRoom room;
+  // The system's volume C: on drive 0, its first volume, whose disks the start-up reads.
+  fakes::FakeDrive system;
+  system.product = "System";
+  room.AddDrive(0, system);
+  room.AddVolume('C', {DriveType::Fixed, 0u});
   UiProgram p({Entry(L"Stick", kStick), Entry(L"Elsewhere", "Acme Other, 7.45 GB")}, room);
   ASSERT_TRUE(::IsWindow(p.main()));
   // A hidden top-level window, not a message-only one: only those receive volume broadcasts.
@@ -107,23 +112,9 @@ TEST(DriveNotifications, BroadcastArrivalsAndRemovalsMarkTheRowsAgain) {
   EXPECT_FALSE(::IsWindow(component));
 }
 
-std::vector<std::uint8_t> SourceFile(const std::string& relative) {
-  std::ifstream in(std::string(KELVANE_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // The options dialog over a program whose languages folder holds the shipped translation.
 struct OptionsProgram : UiProgram {
-  OptionsProgram() : UiProgram(testing_ui::TenEntries()) {
-    ::CreateDirectoryW(state.languages_folder.c_str(), nullptr);
-    const std::vector<std::uint8_t> german = SourceFile("Languages/Deutsch.lng");
-    std::ofstream out(std::wstring(state.languages_folder + L"\\Deutsch.lng").c_str(), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(german.data()), static_cast<std::streamsize>(german.size()));
-  }
-  ~OptionsProgram() {
-    ::DeleteFileW((state.languages_folder + L"\\Deutsch.lng").c_str());
-    ::RemoveDirectoryW(state.languages_folder.c_str());
-  }
+  OptionsProgram() : UiProgram(testing_ui::TenEntries()) { PutGermanTranslation(); }
   // Opens the dialog with the Options button; `act` runs on it while it is shown.
   void Options(std::function<void(HWND)> act) {
     testkit::WindowWatcher watcher(kOptionsClass, std::move(act));
@@ -428,6 +419,79 @@ TEST(OptionsDialog, SwitchingTheSecondDriveOffRemovesTheColumnAndTheEntriesSecon
   ExpectHeaderMarks(p);
   for (const VMentry& e : p.SavedEntries()) EXPECT_EQ(e.SecondDriveName, "") << std::string(e.Name.begin(), e.Name.end());
   EXPECT_FALSE(p.data.settings().ShowSecondDriveOption);
+
+  // On again while an entry names a second drive (a file of another version): the column shows
+  // without marks until the drives are looked at again.
+  p.data.entries()[1].SecondDriveName = "Acme Card, 7.45 GB";
+  testkit::WindowWatcher on(kOptionsClass, [&](HWND dialog) {
+    ::SendMessageW(Control(dialog, kOptSecondDrive), BM_CLICK, 0, 0);
+    ::SendMessageW(Control(dialog, kOptOk), BM_CLICK, 0, 0);
+  });
+  testkit::SendCommand(p.main(), kIdOptions);
+  ASSERT_TRUE(on.done());
+  const int second = p.form.model().ColumnOfTag(kSecondDriveTag);
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(testkit::ReadListRows(p.list())[1][second], L"Acme Card, 7.45 GB");
+  for (int row = 0; row < 10; ++row) EXPECT_EQ(ImageOf(p.list(), row, second), I_IMAGENONE) << row;
+  EXPECT_FALSE(p.data.entries()[1].SecondDrivePresent);
+}
+
+// On a monitor at 150 % (the system at 100 %) the font dialog still counts points at the
+// system's DPI: confirmed without a change, the size stays.
+// A TrueType face of this system (Wine has no Tahoma; the font dialog would offer another face).
+std::string ScalableFace() {
+  std::wstring face;
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  HDC dc = ::GetDC(nullptr);
+  ::EnumFontFamiliesExW(
+      dc, &wanted,
+      [](const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM found) -> int {
+        if (!(type & TRUETYPE_FONTTYPE) || font->lfFaceName[0] == L'@') return 1;
+        *reinterpret_cast<std::wstring*>(found) = font->lfFaceName;
+        return 0;
+      },
+      reinterpret_cast<LPARAM>(&face), 0);
+  ::ReleaseDC(nullptr, dc);
+  return std::string(face.begin(), face.end());
+}
+
+TEST(OptionsDialog, ChooseFontAndOkWithoutAChangeKeepTheSizeOnAMonitorOfAnotherScaling) {
+  UiProgram p(testing_ui::TenEntries());
+  p.data.settings().AutomaticFont = false;
+  p.data.settings().FontName = ScalableFace();
+  ASSERT_FALSE(p.data.settings().FontName.empty());
+  p.data.settings().FontSize = 9;
+  const int other = p.form.dpi() * 3 / 2;
+  bool font_dialog = false;
+  testkit::WindowScript script(
+      kOptionsClass,
+      {
+          [&](HWND dialog) {
+            RECT r{};
+            ::GetWindowRect(dialog, &r);
+            ::SendMessageW(dialog, WM_DPICHANGED, MAKEWPARAM(other, other), reinterpret_cast<LPARAM>(&r));
+            ::PostMessageW(Control(dialog, kOptChooseFont), BM_CLICK, 0, 0);
+            return true;
+          },
+          [&](HWND) {
+            HWND fonts = testkit::FindThreadDialog();
+            if (!fonts) return false;
+            font_dialog = true;
+            ::PostMessageW(fonts, WM_COMMAND, IDOK, 0);
+            return true;
+          },
+          [](HWND dialog) {
+            if (testkit::FindThreadDialog()) return false;
+            ::PostMessageW(Control(dialog, kOptOk), BM_CLICK, 0, 0);
+            return true;
+          },
+      });
+  testkit::SendCommand(p.main(), kIdOptions);
+  ASSERT_TRUE(script.done());
+  EXPECT_TRUE(font_dialog);
+  EXPECT_EQ(p.data.settings().FontSize, 9);
+  EXPECT_EQ(p.data.settings().FontName, ScalableFace());
 }
 
 // A window moved to a monitor of another scaling (150 %), and back; Wine never sends the message.

@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "gui_test_kit.h"
 
 namespace kelvane::testing_ui {
@@ -27,6 +30,17 @@ std::wstring FreshFolder() {
 }
 
 }  // namespace
+
+StickRoom::StickRoom() {
+  fakes::FakeDrive system;
+  system.vendor = "Disko";
+  system.product = "System";
+  system.bus_type = ioctl::kBusTypeSata;
+  room.AddDrive(0, system);
+  room.AddVolume('C', {DriveType::Fixed, 0u, ioctl::kBusTypeSata});
+  room.AddDrive(2, fakes::FakeDrive{});
+  room.AddVolume('E', {DriveType::Removable, 2u});
+}
 
 EntryList TenEntries() {
   return {
@@ -67,8 +81,24 @@ void UiProgram::Open(const EntryList& entries) {
   testkit::PumpMessages(100);
 }
 
+void UiProgram::PutGermanTranslation() {
+  ::CreateDirectoryW(state.languages_folder.c_str(), nullptr);
+  std::ifstream in(std::string(KELVANE_SOURCE_DIR) + "/Languages/Deutsch.lng", std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+  std::ofstream out((state.languages_folder + L"\\Deutsch.lng").c_str(), std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void UiProgram::UseGerman() {
+  PutGermanTranslation();
+  data.settings().CurrLanguageFile = L"Deutsch.lng";
+  form.LoadLanguage();
+}
+
 UiProgram::~UiProgram() {
   form.DisableSaving();
+  ::DeleteFileW((state.languages_folder + L"\\Deutsch.lng").c_str());
+  ::RemoveDirectoryW(state.languages_folder.c_str());
   ::DeleteFileW(state.entries_file.c_str());
   ::DeleteFileW(state.configuration_file.c_str());
   ::RemoveDirectoryW(folder.c_str());

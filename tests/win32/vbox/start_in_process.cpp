@@ -96,7 +96,7 @@ int wmain(int argc, wchar_t** argv) {
   VirtualBoxRoad virtualbox{windows, info, guids, global, versions, last_session_end, ok, kNoWindow};
   std::uint32_t last_system_error = 0;
   bool device_change_noted = false;
-  StartData data{entries, index, settings, language, DriveNumber(0), last_system_error, device_change_noted,
+  StartData data{entries, index, settings, language, SystemDisks::Of({0}), last_system_error, device_change_noted,
                  argv[1], argv[1]};
   NoWindow window;
   RunStartFrame(os, data, virtualbox, window, 0);

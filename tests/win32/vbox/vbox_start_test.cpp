@@ -25,6 +25,7 @@
 #include "platform/win32/locale_win32.h"
 #include "platform/win32/partition_mounts_win32.h"
 #include "platform/win32/processes_win32.h"
+#include "platform/win32/program_output_win32.h"
 #include "platform/win32/qemu_host_win32.h"
 #include "platform/win32/top_level_windows_win32.h"
 #include "start/start_frame.h"
@@ -263,7 +264,7 @@ class VBoxStartTest : public ::testing::Test {
     bool device_change_noted = false;
     const std::wstring ok = L"OK";
     VirtualBoxRoad virtualbox{windows, info, guids, global, versions_found, last_session_end, ok, kNoWindow};
-    StartData data{entries, index, settings, language, DriveNumber(0), last_system_error, device_change_noted, {}, {}};
+    StartData data{entries, index, settings, language, SystemDisks::Of({0}), last_system_error, device_change_noted, {}, {}};
     RunStartFrame(os, data, virtualbox, window, 0);
     EXPECT_TRUE(window.shown);
     EXPECT_EQ(disks.open_handles(), 0);
@@ -309,7 +310,8 @@ class VBoxStartTest : public ::testing::Test {
   win32::Win32TopLevelWindows windows;
   win32::Win32GuidGenerator guids;
   win32::Win32Desktop desktop;
-  win32::Win32QemuHost qemu_host{file_versions};
+  win32::Win32ProgramOutputs program_outputs;
+  win32::Win32QemuHost qemu_host{file_versions, program_outputs};
   win32::Win32PartitionMounts partition_mounts;
   Language language;
   Settings settings;
