@@ -23,6 +23,7 @@
 #include "platform/win32/locale_win32.h"
 #include "platform/win32/partition_mounts_win32.h"
 #include "platform/win32/processes_win32.h"
+#include "platform/win32/program_output_win32.h"
 #include "platform/win32/qemu_host_win32.h"
 #include "platform/win32/top_level_windows_win32.h"
 #include "start/start_frame.h"
@@ -83,7 +84,8 @@ int wmain(int argc, wchar_t** argv) {
   win32::Win32Processes processes;
   win32::Win32TopLevelWindows windows;
   win32::Win32GuidGenerator guids;
-  win32::Win32QemuHost qemu_host{file_versions};
+  win32::Win32ProgramOutputs program_outputs;
+  win32::Win32QemuHost qemu_host{file_versions, program_outputs};
   win32::Win32PartitionMounts partition_mounts;
   Language language;
 
