@@ -77,9 +77,9 @@ constexpr ControlRow kControls[] = {
     {kOptQemuBrowse, Kind::Button},
     {kOptParamsLabel, Kind::Label},
     {kOptParamsEdit, Kind::Edit},
+    {kOptLogs, Kind::Button},  // bottom left: before OK in the tab order, as on the screen
     {kOptOk, Kind::DefaultButton},
     {kOptCancel, Kind::Button},
-    {kOptLogs, Kind::Button},
 };
 
 const wchar_t* ClassOf(Kind kind) {
