@@ -106,7 +106,9 @@ TEST_F(Win32ProcessesTest, StandardErrorGoesToTheFileAndTheConsoleStays) {
   started.process.reset();
 
   std::string bytes(4096, '\0');
-  file = ::CreateFileW(errors.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  // Wine's console host may hold the program's handles a moment longer, as a writer.
+  file = ::CreateFileW(errors.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                       nullptr);
   DWORD read = 0;
   ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
   ::CloseHandle(file);
