@@ -101,6 +101,7 @@ class StartMounts : public PartitionMounts {
   DiskResult Sync(const MountedPartition& mount) override;
   DiskResult Unmount(const MountedPartition& mount) override;
   DiskResult Mount(const MountedPartition& mount) override;
+  DriveNumber DriveHoldingFile(const std::wstring& path) override { return mounts_.DriveHoldingFile(path); }
   bool mount_back_failed() const { return mount_back_failed_; }
 
  private:
