@@ -22,7 +22,7 @@ enum class OptionGroup {
 // What an option does to the arguments; an error text when its value is not accepted.
 using ApplyOption = std::optional<std::string> (*)(CliArguments&, std::string value);
 
-struct OptionSpec {
+struct OptionInfo {
   std::string_view name;
   std::string_view value;     // the value's name in the help; empty: the option takes none
   OptionGroup group;
@@ -75,7 +75,7 @@ std::optional<std::string> AudioOf(CliArguments& a, std::string value) {
   return "--audio takes " + AudioWords() + ", not \"" + value + "\"";
 }
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionInfo kOptions[] = {
     {"--yes", {}, OptionGroup::Common, {},
      "answer Yes where Yes cannot make the host and the guest write the same disk: to a drive, disk image "
      "or CD/DVD that cannot be found (the Start goes on without it) and to remove's question. A volume of "
@@ -114,7 +114,7 @@ constexpr OptionSpec kOptions[] = {
      PathOf<&linux_host::LinuxHostPaths::firmware_folder>},
 };
 
-bool TakenBy(const OptionSpec& option, std::string_view word) {
+bool TakenBy(const OptionInfo& option, std::string_view word) {
   if (option.group != OptionGroup::Command) return true;
   std::string_view rest = option.commands;
   while (!rest.empty()) {
@@ -125,15 +125,15 @@ bool TakenBy(const OptionSpec& option, std::string_view word) {
   return false;
 }
 
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& option : kOptions) {
+const OptionInfo* FindOption(std::string_view name) {
+  for (const OptionInfo& option : kOptions) {
     if (option.name == name) return &option;
   }
   return nullptr;
 }
 
-const CommandSpec* FindCommand(std::span<const CommandSpec> commands, std::string_view word) {
-  for (const CommandSpec& command : commands) {
+const CommandInfo* FindCommand(std::span<const CommandInfo> commands, std::string_view word) {
+  for (const CommandInfo& command : commands) {
     if (command.word == word) return &command;
   }
   return nullptr;
@@ -148,7 +148,7 @@ std::string QuotedList(const std::vector<std::string>& items) {
   return text;
 }
 
-std::string OperandError(const CommandSpec& command, const std::vector<std::string>& operands) {
+std::string OperandError(const CommandInfo& command, const std::vector<std::string>& operands) {
   const std::string word(command.word);
   switch (command.operand) {
     case Operand::None:
@@ -210,7 +210,7 @@ std::string Item(std::string_view head, std::string_view body, std::size_t width
   return Wrapped("  " + std::string(head), body, width + 4);
 }
 
-std::string OptionHead(const OptionSpec& option) {
+std::string OptionHead(const OptionInfo& option) {
   std::string head(option.name);
   if (!option.value.empty()) head += " " + std::string(option.value);
   return head;
@@ -252,7 +252,7 @@ std::string AudioWords() {
   return words;
 }
 
-ParsedArguments ParseArguments(const std::vector<std::string>& args, std::span<const CommandSpec> commands) {
+ParsedArguments ParseArguments(const std::vector<std::string>& args, std::span<const CommandInfo> commands) {
   CliArguments a;
   ParsedArguments result;
   const auto error = [&](std::string text) {
@@ -260,7 +260,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, std::span<c
     result.command = a.command;
     return result;
   };
-  std::vector<std::pair<const OptionSpec*, std::string>> given;
+  std::vector<std::pair<const OptionInfo*, std::string>> given;
   bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -274,7 +274,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, std::span<c
     } else if (option_like) {
       const std::size_t equals = arg.find('=');
       const std::string name = arg.substr(0, equals);
-      const OptionSpec* option = FindOption(name);
+      const OptionInfo* option = FindOption(name);
       if (!option) return error("there is no option " + Quoted(name));
       std::string value;
       if (!option->value.empty()) {
@@ -317,10 +317,10 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, std::span<c
   return {a, {}, a.command};
 }
 
-std::string HelpText(const CommandSpec* command, std::span<const CommandSpec> commands) {
+std::string HelpText(const CommandInfo* command, std::span<const CommandInfo> commands) {
   std::string text;
   const auto options = [&](OptionGroup group) {
-    for (const OptionSpec& option : kOptions) {
+    for (const OptionInfo& option : kOptions) {
       if (option.group != group || (command && !TakenBy(option, command->word))) continue;
       text += Item(OptionHead(option), option.help, kOptionWidth);
     }
@@ -332,7 +332,7 @@ std::string HelpText(const CommandSpec* command, std::span<const CommandSpec> co
         "holds an operating system, and keeps a list of entries for it: the Windows program's files "
         "kelvane.vml and kelvane.cfg, in $XDG_CONFIG_HOME/kelvane (~/.config/kelvane).");
     text += "\nCommands:\n";
-    for (const CommandSpec& c : commands) text += Item(c.word, c.summary, 8);
+    for (const CommandInfo& c : commands) text += Item(c.word, c.summary, 8);
     text += "\nOptions of every command (before or after it):\n";
     options(OptionGroup::Common);
     text += Item("-h, --help", "this help; \"kelvane COMMAND --help\" tells more about a command",

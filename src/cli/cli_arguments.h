@@ -22,7 +22,7 @@ enum class Operand {
 };
 
 // One command: its word and help. The table that holds them adds what runs it.
-struct CommandSpec {
+struct CommandInfo {
   std::string_view word;         // "add-qemu"
   std::string_view summary;      // its line in the program's help
   std::string_view usage;        // what follows "kelvane WORD" in its usage line
@@ -31,7 +31,7 @@ struct CommandSpec {
 };
 
 struct CliArguments {
-  const CommandSpec* command = nullptr;  // none: the program's help or version
+  const CommandInfo* command = nullptr;  // none: the program's help or version
   bool help = false;
   bool version = false;
   std::vector<std::string> operands;  // NAME, or NAME|NUMBER
@@ -51,15 +51,15 @@ struct CliArguments {
 struct ParsedArguments {
   std::optional<CliArguments> arguments;  // nothing: `error` says what is wrong
   std::string error;
-  const CommandSpec* command = nullptr;  // the command whose help to point to; none: the program's
+  const CommandInfo* command = nullptr;  // the command whose help to point to; none: the program's
 };
 
 // `args` without the program's name. "--help" (or "-h") anywhere asks for the help of the
 // command given, or of the program; "help COMMAND" too.
-ParsedArguments ParseArguments(const std::vector<std::string>& args, std::span<const CommandSpec> commands);
+ParsedArguments ParseArguments(const std::vector<std::string>& args, std::span<const CommandInfo> commands);
 
 // The help of a command, or of the program (nullptr), with the options it takes.
-std::string HelpText(const CommandSpec* command, std::span<const CommandSpec> commands);
+std::string HelpText(const CommandInfo* command, std::span<const CommandInfo> commands);
 
 // The sound cards --audio takes, in the order of the entries file's values ("none" first).
 std::string AudioWords();

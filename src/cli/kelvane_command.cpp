@@ -13,7 +13,7 @@ namespace {
 // sysfs and the mount table, and first finishes a Start that was left unfinished) and whether it
 // reads the configuration, the language and the entries.
 struct CommandRow {
-  CommandSpec spec;
+  CommandInfo info;
   int (*run)(Program&);
   bool reads_drives;
   bool reads_entries = true;
@@ -62,20 +62,20 @@ constexpr std::array<CommandRow, 6> kCommandRows = {{
      Log, false, false},
 }};
 
-constexpr std::array<CommandSpec, kCommandRows.size()> Specs() {
-  std::array<CommandSpec, kCommandRows.size()> specs{};
-  for (std::size_t i = 0; i < kCommandRows.size(); ++i) specs[i] = kCommandRows[i].spec;
-  return specs;
+constexpr std::array<CommandInfo, kCommandRows.size()> Infos() {
+  std::array<CommandInfo, kCommandRows.size()> infos{};
+  for (std::size_t i = 0; i < kCommandRows.size(); ++i) infos[i] = kCommandRows[i].info;
+  return infos;
 }
-constexpr std::array<CommandSpec, kCommandRows.size()> kCommandSpecs = Specs();
+constexpr std::array<CommandInfo, kCommandRows.size()> kCommandInfos = Infos();
 
-const CommandRow& RowOf(const CommandSpec& spec) {
-  return kCommandRows[static_cast<std::size_t>(&spec - kCommandSpecs.data())];
+const CommandRow& RowOf(const CommandInfo& info) {
+  return kCommandRows[static_cast<std::size_t>(&info - kCommandInfos.data())];
 }
 
 }  // namespace
 
-std::span<const CommandSpec> Commands() { return kCommandSpecs; }
+std::span<const CommandInfo> Commands() { return kCommandInfos; }
 
 int RunKelvane(const std::vector<std::string>& args, const Streams& streams,
                const Environment& environment, const std::string& program_folder,

@@ -13,7 +13,7 @@
 namespace kelvane::cli {
 
 // The commands, in the order of the program's help.
-std::span<const CommandSpec> Commands();
+std::span<const CommandInfo> Commands();
 
 // Runs one command; `args` without the program's name. `program_folder` holds the "Languages"
 // folder (or is <prefix>/bin beside <prefix>/share/kelvane/Languages).

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "drives/volume_disks.h"
 #include "platform/disk_ioctl.h"
 
 namespace kelvane {
@@ -36,8 +37,20 @@ std::optional<DriveNumber> VolumeDrive(DiskService& disks, char letter) {
 
 std::vector<DriveNumber> DrivesHoldingFile(DiskService& disks, PartitionMounts& mounts, const std::wstring& path) {
   std::vector<DriveNumber> drives;
-  if (const std::optional<char> letter = LetterOf(path)) {
-    if (const std::optional<DriveNumber> drive = VolumeDrive(disks, *letter)) drives.push_back(*drive);
+  // The extents of the volume that holds the file find it also on a volume mounted in a folder;
+  // a volume that lies on no disk (a RAM disk) still has its letter's device number.
+  std::wstring_view local = path;
+  if (local.starts_with(L"\\\\?\\") && local.size() > 5 && local[5] == L':') local.remove_prefix(4);
+  const VolumeDisks extents = DisksOf(disks, std::wstring(local));
+  if (extents.ok()) {
+    for (const std::uint32_t disk : extents.disks) {
+      if (disk < NoDrive.value()) drives.push_back(DriveNumber(static_cast<std::uint8_t>(disk)));
+    }
+  }
+  if (drives.empty()) {
+    if (const std::optional<char> letter = LetterOf(path)) {
+      if (const std::optional<DriveNumber> drive = VolumeDrive(disks, *letter)) drives.push_back(*drive);
+    }
   }
   if (const DriveNumber drive = mounts.DriveHoldingFile(path); !drive.IsNone()) drives.push_back(drive);
   return drives;

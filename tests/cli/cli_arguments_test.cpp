@@ -47,9 +47,9 @@ TEST(CliArguments, HelpWinsOverMissingOperands) {
 
 // Every line of every help fits a terminal of 80 columns.
 TEST(CliArguments, HelpLinesFitEightyColumns) {
-  std::vector<const CommandSpec*> helps = {nullptr};
-  for (const CommandSpec& command : Commands()) helps.push_back(&command);
-  for (const CommandSpec* command : helps) {
+  std::vector<const CommandInfo*> helps = {nullptr};
+  for (const CommandInfo& command : Commands()) helps.push_back(&command);
+  for (const CommandInfo* command : helps) {
     const std::string text = HelpText(command, Commands());
     std::size_t start = 0;
     for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {

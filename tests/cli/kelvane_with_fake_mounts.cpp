@@ -40,6 +40,7 @@ class LoggedFakeMounts : public kelvane::PartitionMounts {
     }
   }
   std::vector<kelvane::MountedPartition> Mounted() override { return fake_.Mounted(); }
+  kelvane::DriveNumber DriveHoldingFile(const std::wstring& path) override { return fake_.DriveHoldingFile(path); }
   kelvane::DiskResult Sync(const kelvane::MountedPartition& mount) override {
     Log("sync", mount);
     return fake_.Sync(mount);

@@ -124,6 +124,14 @@ TEST(StartFrame, AnImageOnADriveHandedToTheVmIsRefusedBeforeAnythingIsLocked) {
          r.entry().InternalHDD = L"\\\\?\\g:\\disk.img";
        },
        L"\"\\\\?\\g:\\disk.img\" lies on \"Acme Card, 7.45 GB\", a drive this entry hands to the VM !"},
+      {"ISO on the stick's volume mounted in a folder",
+       [](StartRoom& r) {
+         r.disks.volume('E').folders.push_back(L"C:\\Mount\\Stick\\");
+         r.files.AddFile(L"C:\\Mount\\Stick\\boot.iso", {});
+         r.entry().CDDVDName = L"C:\\Mount\\Stick\\boot.iso";
+         r.entry().CDDVDType = CdDvdType::File;
+       },
+       L"\"C:\\Mount\\Stick\\boot.iso\" lies on \"Acme Flash, 14.9 GB\", a drive this entry hands to the VM !"},
       {"image on a drive the VM does not get",
        [](StartRoom& r) {
          r.files.AddFile(L"G:\\disk.img", {});
