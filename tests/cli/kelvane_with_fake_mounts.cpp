@@ -63,7 +63,6 @@ class LoggedFakeMounts : public kelvane::PartitionMounts {
   std::vector<kelvane::DrivePartition> Partitions(kelvane::DriveNumber drive) override {
     return fake_.Partitions(drive);
   }
-  kelvane::DriveNumber DriveHoldingFile(const std::wstring& path) override { return fake_.DriveHoldingFile(path); }
 
  private:
   void Log(const char* what, const kelvane::MountedPartition& mount) const {
