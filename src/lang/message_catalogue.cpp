@@ -372,6 +372,13 @@ constexpr MessageRow kRows[] = {
      "QEMU version.\r\n\r\nThe command line could not be copied into the clipboard: another program is using "
      "it.\r\nClose that program and start this entry again to get the command line.",
      kWarning},
+    // QEMUError where the command printed the line on the terminal (Linux).
+    {Msg::QEMUErrorTerminal, kQemu, "ErrorTerminal",
+     "QEMU returned error !\r\n\r\nTip: you should check the command line parameters\r\nto see if any are "
+     "missing or spelled wrong.\r\nIf you are using the default parameters\r\nyou should adapt them to your "
+     "QEMU version.\r\n\r\nThe command line is printed above: paste it into a terminal to run QEMU by hand "
+     "and read all it says.",
+     kWarning},
     // An image or ISO of the entry lies on a drive the entry hands to the VM.
     {Msg::FileOnVmDrive, kQemu, "FileOnVmDrive",
      "\"%s\" lies on \"%s\", a drive this entry hands to the VM !\r\n\r\nThe drive's volumes are taken "
@@ -489,9 +496,6 @@ constexpr MessageRow kRows[] = {
      kText},
     {Msg::LogsButton, kLog, "LogsButton",
      "Start logs",
-     kText},
-    {Msg::LogsHint, kLog, "LogsHint",
-     "opens the folder of the Start logs (the newest 20 are kept)",
      kText},
     {Msg::CantOpenLogs, kLog, "CantOpenLogs",
      "Could not open the folder \"%s\" !",

@@ -19,6 +19,12 @@ enum class QemuAudioForm {
   Audio,    // " -audio <back end>,model=<card>"; the PC speaker through -audiodev and -machine
 };
 
+// Where the line of a QEMU that failed reaches the user, to run it again by hand.
+enum class RunByHandPlace {
+  Clipboard,  // copied, to paste into a batch file (Windows)
+  Terminal,   // printed where the command runs (Linux)
+};
+
 // What the QEMU being started accepts.
 struct QemuLineRules {
   // ",format=raw" after each physical drive's options. Without it QEMU guesses the format and
@@ -56,6 +62,7 @@ class QemuHost {
   // clipboard): the text that, pasted where this host runs commands, starts QEMU with exactly
   // the arguments `line` gave it.
   virtual std::wstring RunByHandText(const std::wstring& line) const = 0;
+  virtual RunByHandPlace RunByHandWhere() const = 0;
 };
 
 }  // namespace kelvane

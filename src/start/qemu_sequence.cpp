@@ -169,8 +169,10 @@ void RunQemuSequence(StartContext& start) {
   }
   // The user can run the same line by hand (from a batch file) and read QEMU's own complaint.
   const std::wstring clip = start.os.qemu_host.RunByHandText(*line);
-  const Msg told = start.os.clipboard.SetText(start.os.locale.ToCodePage(clip), clip) ? Msg::QEMUError
-                                                                                       : Msg::QEMUErrorNoClipboard;
+  const bool handed = start.os.clipboard.SetText(start.os.locale.ToCodePage(clip), clip);
+  const Msg told = start.os.qemu_host.RunByHandWhere() == RunByHandPlace::Terminal ? Msg::QEMUErrorTerminal
+                   : handed                                                      ? Msg::QEMUError
+                                                                                 : Msg::QEMUErrorNoClipboard;
   std::wstring text = MessageText(start.data.language, told);
   const std::vector<std::wstring> said = LastLines(OutputText(start, run.error_output), kQemuLinesShown);
   if (!said.empty()) {

@@ -115,7 +115,9 @@ std::string StartRecord::EndCapture(std::wstring_view head) {
   if (!capture_from_) return {};
   const std::size_t from = *capture_from_;
   capture_from_.reset();
-  const FileReadResult read = s_.files.ReadFile(log_path_, kMaxLogBytes);
+  // A console host may still hold the hypervisor's handle to the log as a writer a moment after
+  // it ended.
+  const FileReadResult read = s_.files.ReadSharedFile(log_path_, kMaxLogBytes);
   std::string written;
   if (read.ok() && read.bytes.size() >= from &&
       std::equal(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(from), read.bytes.begin(),

@@ -355,10 +355,19 @@ TEST_F(KelvaneCommandTest, TheLastStartsLogIsPrintedWithQemusOwnWords) {
                 {{"FAKE_QEMU_LOG", log}, {"FAKE_QEMU_EXIT", "1"}, {"FAKE_QEMU_SAYS", "qemu: could not open disk"}});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_THAT(run.err, HasSubstr("qemu: could not open disk\n"));
-  EXPECT_THAT(run.err, HasSubstr("Warning: QEMU returned error !"));
   const std::vector<fs::path> logs{fs::directory_iterator(State() + "/kelvane/Logs"), fs::directory_iterator()};
   ASSERT_EQ(logs.size(), 1u);
-  EXPECT_THAT(run.err, HasSubstr(logs[0].string()));
+  // Linux's own advice: no clipboard, no batch file run as administrator, no stderr.txt.
+  EXPECT_THAT(run.err, HasSubstr("Warning: QEMU returned error !\n\nTip: you should check the command line "
+                                 "parameters\nto see if any are missing or spelled wrong.\nIf you are using the "
+                                 "default parameters\nyou should adapt them to your QEMU version.\n\nThe command "
+                                 "line is printed above: paste it into a terminal to run QEMU by hand and read all "
+                                 "it says.\n\nQEMU wrote:\nqemu: could not open disk\n\nThe Start's log: " +
+                                 logs[0].string() + "\n"))
+      << run.err;
+  for (const char* windows : {"clipboard", "administrator", "stderr.txt", "bat/cmd"}) {
+    EXPECT_THAT(run.err, Not(HasSubstr(windows))) << windows;
+  }
 
   run = Kelvane({"log"});
   EXPECT_EQ(run.exit_code, 0) << run.err;

@@ -422,6 +422,11 @@ inline constexpr EnglishText kEnglishTexts[] = {
      "missing or spelled wrong.\r\nIf you are using the default parameters\r\nyou should adapt them to your "
      "QEMU version.\r\n\r\nThe command line could not be copied into the clipboard: another program is using "
      "it.\r\nClose that program and start this entry again to get the command line."},
+    {LangSection::Additions, "Qemu/ErrorTerminal",
+     "QEMU returned error !\r\n\r\nTip: you should check the command line parameters\r\nto see if any are "
+     "missing or spelled wrong.\r\nIf you are using the default parameters\r\nyou should adapt them to your "
+     "QEMU version.\r\n\r\nThe command line is printed above: paste it into a terminal to run QEMU by hand "
+     "and read all it says."},
     {LangSection::Additions, "Qemu/FileOnVmDrive",
      "\"%s\" lies on \"%s\", a drive this entry hands to the VM !\r\n\r\nThe drive's volumes are taken "
      "from the host before the VM starts, so QEMU could not read the file.\r\n\r\nQEMU was not started. Copy "
@@ -505,8 +510,6 @@ inline constexpr EnglishText kEnglishTexts[] = {
      "QEMU wrote:\r\n%s"},
     {LangSection::Additions, "Log/LogsButton",
      "Start logs"},
-    {LangSection::Additions, "Log/LogsHint",
-     "opens the folder of the Start logs (the newest 20 are kept)"},
     {LangSection::Additions, "Log/CantOpenLogs",
      "Could not open the folder \"%s\" !"},
     {LangSection::Additions, "Terminal/Yes", "Yes"},

@@ -19,6 +19,7 @@ class FakeQemuHost : public QemuHost {
   }
   std::wstring HostPath(const std::wstring& path) const override { return path; }
   std::wstring RunByHandText(const std::wstring& line) const override { return line; }
+  RunByHandPlace RunByHandWhere() const override { return RunByHandPlace::Terminal; }
 };
 
 inline MountedPartition Mount(std::uint8_t drive, const char* device, const char* point) {

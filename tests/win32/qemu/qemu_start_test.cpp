@@ -200,9 +200,8 @@ TEST_F(QemuStartTest, ABuildWithoutVersionResourceGetsTheLineOfTheVersionItRepor
             Line(L"snapshot=off,format=raw -boot c -m 512 -audio dsound,model=sb16"));
 }
 
-// A failing QEMU leaves its line on the clipboard, the message names the Start's log, and QEMU's
-// input stays a console one can type into. (What QEMU writes to its standard error is not read
-// back here yet: under Wine the log cannot be opened after QEMU has ended, error 32.)
+// A failing QEMU leaves its line on the clipboard, its own words are in the message and in the
+// Start's log, which the message names, and QEMU's input stays a console one can type into.
 TEST_F(QemuStartTest, AFailingQemuLeavesItsLineOnTheClipboardAndTheMessageNamesTheLog) {
   const std::wstring words = L"qemu-system-x86_64: -drive file=\\\\.\\PhysicalDrive-1: Could not open";
   ::SetEnvironmentVariableW(testkit::kStandinStderrVariable, words.c_str());
@@ -219,6 +218,9 @@ TEST_F(QemuStartTest, AFailingQemuLeavesItsLineOnTheClipboardAndTheMessageNamesT
   ASSERT_NE(at, std::wstring::npos) << told;
   const std::string start_log = testkit::FileBytes(told.substr(at + tail.size()));
   EXPECT_NE(start_log.find("Process "), std::string::npos) << start_log;
+  const std::string words_bytes(words.begin(), words.end());  // plain ASCII
+  EXPECT_NE(start_log.find(words_bytes), std::string::npos) << start_log;
+  EXPECT_NE(told.find(L"QEMU wrote:\r\n" + words), std::wstring::npos) << told;
   EXPECT_EQ(::GetWindow(box, GW_OWNER), nullptr);
   const std::wstring line = Line(L"snapshot=off,format=raw -boot c -m 512 -audio dsound,model=sb16");
   EXPECT_EQ(testkit::ReadStandinLog(log).command_line, line);
