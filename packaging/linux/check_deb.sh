@@ -65,7 +65,7 @@ expect_completion() {  # expected (lines), then the command line
   local got; got=$(complete_line "$@" | sort)
   [[ $got == "$(sort <<<"$expected")" ]] || fail "completing \"$*\": got \"$got\", wanted \"$expected\""
 }
-expect_completion $'add-qemu\ndrives\nhelp\nlist\nremove\nstart' kelvane ""
+expect_completion $'add-qemu\ndrives\nhelp\nlist\nlog\nremove\nstart' kelvane ""
 expect_completion $'start' kelvane st
 expect_completion $'--uefi' kelvane add-qemu X --ue
 expect_completion $'--memory\n--mountinfo' kelvane add-qemu X --m

@@ -54,6 +54,7 @@ StartupOutcome RunStartup(const StartupServices& services, MainWindowPort& windo
   const StartupInfo startup = services.desktop.LaunchShowState();
   window.PrepareColumns(state.configuration_loaded);
   window.ProbeVirtualBoxVersion();
+  window.FinishInterruptedStarts();
   state.restore_bounds = window.Show(state.default_bounds);
   const MaximizeDecision decision = DecideMaximize(window.MaximizedSetting(), startup);
   if (decision.maximize) window.Maximize();

@@ -44,6 +44,9 @@ class MainWindowPort {
   virtual void DisableSaving() = 0;
   virtual void PrepareColumns(bool configuration_loaded) = 0;
   virtual void ProbeVirtualBoxVersion() = 0;
+  // Finishes the Starts that an earlier run left unfinished (their journals in the data folder),
+  // before the window is shown.
+  virtual void FinishInterruptedStarts() = 0;
   // Places the window at `bounds` and shows it; returns the resulting normal bounds.
   virtual WindowBounds Show(const WindowBounds& bounds) = 0;
   virtual void Maximize() = 0;
@@ -63,7 +66,8 @@ void FixFileLocations(const StartupServices& services, const std::wstring& argum
 enum class StartupOutcome { Ran, Aborted };
 
 // The start-up sequence after the locations are fixed: create the window, refuse a second
-// instance or a missing administrator right (saving nothing), then show and run.
+// instance or a missing administrator right (saving nothing), finish an interrupted Start (its
+// VirtualBox removal needs the version probe), then show and run.
 StartupOutcome RunStartup(const StartupServices& services, MainWindowPort& window,
                           StartupState& state, WindowList& window_list, int& exit_code);
 

@@ -224,6 +224,11 @@ constexpr std::string_view kQuestions =
     "The program's questions are asked on the terminal: y, yes or the language's word for Yes answers "
     "Yes; anything else, or no answer, is No. --yes answers only the safe ones (see above).";
 
+constexpr std::string_view kLogs =
+    "Each start keeps a log in $XDG_STATE_HOME/kelvane/Logs (~/.local/state/kelvane/Logs, the newest 20; "
+    "\"kelvane log\" prints the last), and a journal beside it while it runs: a start that was "
+    "interrupted is cleaned up when kelvane runs next (its partitions mounted back).";
+
 constexpr std::string_view kParameters =
     "Parameters are split as on Windows, so that an entries file means the same on both systems: only "
     "double quotes group words; a single quote is an ordinary character. For example";
@@ -336,6 +341,7 @@ std::string HelpText(const CommandInfo* command, std::span<const CommandInfo> co
     text += Item("--", "ends the options: what follows is a NAME even when it begins with \"-\"",
                kOptionWidth);
     text += "\nQuestions:\n" + Paragraph(kQuestions);
+    text += "\nLogs:\n" + Paragraph(kLogs);
     text += "\n" + std::string(kExitCodes);
     text += "\n\"kelvane COMMAND --help\" tells more about a command.\n";
     return text;

@@ -19,6 +19,7 @@ class RecordedProcess : public RunningProcess {
     exit_code_ = process_->ExitCode();
     return exit_code_;
   }
+  std::uint32_t Id() const override { return process_->Id(); }
 
  private:
   std::unique_ptr<RunningProcess> process_;

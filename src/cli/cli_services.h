@@ -68,6 +68,10 @@ class EchoingProcesses : public Processes {
   EchoingProcesses(Processes& processes, std::FILE* out, linux_host::StopSignals& stops)
       : processes_(processes), out_(out), stops_(stops) {}
   ProcessStartResult Create(const ProcessRequest& request) override;
+  ProcessStamp Self() const override { return processes_.Self(); }
+  std::optional<std::uint64_t> RunningSince(std::uint32_t id) const override {
+    return processes_.RunningSince(id);
+  }
   // The exit code of the last process once it was asked; nothing before.
   std::optional<std::uint32_t> exit_code() const { return exit_code_; }
 
@@ -101,6 +105,7 @@ class StartMounts : public PartitionMounts {
   DiskResult Sync(const MountedPartition& mount) override;
   DiskResult Unmount(const MountedPartition& mount) override;
   DiskResult Mount(const MountedPartition& mount) override;
+  std::vector<DrivePartition> Partitions(DriveNumber drive) override { return mounts_.Partitions(drive); }
   DriveNumber DriveHoldingFile(const std::wstring& path) override { return mounts_.DriveHoldingFile(path); }
   bool mount_back_failed() const { return mount_back_failed_; }
 

@@ -13,6 +13,10 @@ int Drives(Program& p);
 int AddQemu(Program& p);
 int Remove(Program& p);
 int Start(Program& p);
+int Log(Program& p);
+
+// A Start that was interrupted (the command killed, a power cut) is cleaned up first.
+void FinishLeftStarts(Program& p);
 
 // A drive an entry can use, as "kelvane drives" lists it.
 struct AttachedDrive {

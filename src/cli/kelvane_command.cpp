@@ -9,15 +9,17 @@
 namespace kelvane::cli {
 namespace {
 
-// A command: its word and help, what runs it, and whether it reads the host's drives (and so
-// needs sysfs and the mount table).
+// A command: its word and help, what runs it, whether it reads the host's drives (and so needs
+// sysfs and the mount table, and first finishes a Start that was left unfinished) and whether it
+// reads the configuration, the language and the entries.
 struct CommandRow {
   CommandInfo info;
   int (*run)(Program&);
   bool reads_drives;
+  bool reads_entries = true;
 };
 
-constexpr std::array<CommandRow, 5> kCommandRows = {{
+constexpr std::array<CommandRow, 6> kCommandRows = {{
     {{"list", "the entries, with a mark for each attached (+) or absent (-) drive", " [OPTIONS]",
       "Lists the entries with the columns of the main list. A drive's name is preceded by \"+\" when that "
       "drive is attached now and by \"-\" when it is not.",
@@ -43,7 +45,8 @@ constexpr std::array<CommandRow, 5> kCommandRows = {{
       "Starts the entry of that name (or of that number in \"kelvane list\") in QEMU: checks that this "
       "user can open its drive and images, unmounts the drive's mounted partitions, runs QEMU and waits "
       "for it, and mounts the partitions back. QEMU gets the drive itself: the guest writes straight to "
-      "it. QEMU is qemu-system-x86_64 from PATH unless QemuPath in kelvane.cfg names an existing file.\n"
+      "it. QEMU is qemu-system-x86_64 from PATH unless QemuPath in kelvane.cfg names an existing file. "
+      "QEMU's standard error goes to the terminal and into the start's log (see \"kelvane log\").\n"
       "\n"
       "Ctrl-C, SIGTERM or SIGHUP while QEMU runs is passed on to QEMU, which ends; the partitions are "
       "mounted back and the command ends with 128 + the signal's number. Before QEMU runs, such a signal "
@@ -51,6 +54,12 @@ constexpr std::array<CommandRow, 5> kCommandRows = {{
       "short.",
       Operand::NameOrNumber},
      Start, true},
+    {{"log", "prints the log of the last start", " [OPTIONS]",
+      "Prints the log of the last start: the drives and partitions, the questions and answers, QEMU's "
+      "command line, what QEMU wrote to its standard error, its exit code and running time, and the "
+      "clean-up. The logs lie in $XDG_STATE_HOME/kelvane/Logs (~/.local/state/kelvane/Logs).",
+      Operand::None},
+     Log, false, false},
 }};
 
 constexpr std::array<CommandInfo, kCommandRows.size()> Infos() {
@@ -93,6 +102,9 @@ int RunKelvane(const std::vector<std::string>& args, const Streams& streams,
   }
   Program p(a, streams, environment, replacements);
   p.program_folder = program_folder;
+  p.state_folder = StateFolderOf(environment).value_or(std::string());
+  const CommandRow& row = RowOf(*a.command);
+  if (!row.reads_entries) return row.run(p);
   const std::optional<std::string> folder = DataFolderOf(environment);
   if (!folder) {
     p.Say("neither XDG_CONFIG_HOME nor HOME is set: no place for the entries");
@@ -100,8 +112,10 @@ int RunKelvane(const std::vector<std::string>& args, const Streams& streams,
   }
   p.folder = *folder;
   if (!LoadData(p)) return kExitFailed;
-  const CommandRow& row = RowOf(*a.command);
-  if (row.reads_drives && !HostTablesReadable(p)) return kExitFailed;
+  if (row.reads_drives) {
+    if (!HostTablesReadable(p)) return kExitFailed;
+    FinishLeftStarts(p);
+  }
   return row.run(p);
 }
 

@@ -30,6 +30,17 @@ bool LoadLanguage(Program& p) {
   return p.language.LoadLanguage(name, sources, p.boxes, kNoWindow) != LoadLanguageResult::Fatal;
 }
 
+// $<variable>/kelvane, or ~/<fallback>/kelvane; a variable that is not absolute is ignored, as
+// the XDG rules say.
+std::optional<std::string> XdgFolder(const Environment& environment, const wchar_t* variable,
+                                     const char* fallback) {
+  const std::string base = ToUtf8(environment.Get(variable));
+  if (!base.empty() && base[0] == '/') return base + "/kelvane";
+  const std::string home = ToUtf8(environment.Get(L"HOME"));
+  if (home.empty()) return std::nullopt;
+  return home + fallback + "/kelvane";
+}
+
 }  // namespace
 
 void Program::Say(const std::string& text) const {
@@ -43,11 +54,11 @@ int Program::EditorMessage(Msg id) {
 }
 
 std::optional<std::string> DataFolderOf(const Environment& environment) {
-  const std::string config = ToUtf8(environment.Get(L"XDG_CONFIG_HOME"));
-  if (!config.empty() && config[0] == '/') return config + "/kelvane";
-  const std::string home = ToUtf8(environment.Get(L"HOME"));
-  if (home.empty()) return std::nullopt;
-  return home + "/.config/kelvane";
+  return XdgFolder(environment, L"XDG_CONFIG_HOME", "/.config");
+}
+
+std::optional<std::string> StateFolderOf(const Environment& environment) {
+  return XdgFolder(environment, L"XDG_STATE_HOME", "/.local/state");
 }
 
 std::string LanguagesFolder(const std::string& program_folder) {

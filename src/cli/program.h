@@ -48,6 +48,7 @@ struct Program : CommandServices {
   DriveNameIndex index;
   std::uint32_t last_system_error = 0;
   std::string folder;          // $XDG_CONFIG_HOME/kelvane
+  std::string state_folder;    // $XDG_STATE_HOME/kelvane: the Start journals and logs; empty: none
   std::string program_folder;  // where the command lies
   StoreServices store{files, boxes, error_texts, locale, language};
   EntriesFile entries_file{store};
@@ -65,6 +66,8 @@ struct Program : CommandServices {
 // $XDG_CONFIG_HOME/kelvane, or ~/.config/kelvane; an XDG_CONFIG_HOME that is not absolute is
 // ignored, as the XDG rules say.
 std::optional<std::string> DataFolderOf(const Environment& environment);
+// $XDG_STATE_HOME/kelvane, or ~/.local/state/kelvane, by the same rules.
+std::optional<std::string> StateFolderOf(const Environment& environment);
 
 // The folder of the language documents: "Languages" beside the command, else the installed
 // one (<prefix>/share/kelvane/Languages beside <prefix>/bin).

@@ -8,6 +8,7 @@
 #include "cli/entry_names.h"
 #include "drives/find_drive.h"
 #include "qemu/uefi_firmware.h"
+#include "start/finish_start.h"
 #include "start/start_frame.h"
 
 namespace kelvane::cli {
@@ -74,7 +75,18 @@ int StartOutcome(const Program& p) {
   return p.boxes.refused() ? kExitStopped : kExitFailed;
 }
 
+StartData StartDataOf(Program& p, bool& device_change_noted) {
+  return {p.entries,           p.index,           p.settings,          p.language,   p.disks.SystemDiskSet(),
+          p.last_system_error, device_change_noted, p.DataFolder(), FromUtf8(p.state_folder)};
+}
+
 }  // namespace
+
+void FinishLeftStarts(Program& p) {
+  bool device_change_noted = false;
+  StartData data = StartDataOf(p, device_change_noted);
+  FinishInterruptedStarts(p.start, data, nullptr);
+}
 
 int Start(Program& p) {
   std::vector<std::wstring> names;
@@ -99,8 +111,10 @@ int Start(Program& p) {
   }
 
   bool device_change_noted = false;
-  StartData data{p.entries,           p.index,           p.settings,          p.language,
-                 p.disks.SystemDiskSet(), p.last_system_error, device_change_noted, p.DataFolder()};
+  StartData data = StartDataOf(p, device_change_noted);
+  // The journal and the log go there; the core makes only the last folder of a path.
+  std::error_code error;
+  if (!p.state_folder.empty()) fs::create_directories(p.state_folder, error);
   NoStartWindow window;
   // From here a stop signal ends the Start at its next step, or is passed on to QEMU, and the
   // clean-up always runs.

@@ -79,6 +79,9 @@ class FileSystem {
   virtual std::vector<std::wstring> ListFiles(const std::wstring& pattern) const = 0;
   // Reads at most `max_bytes` of a file opened for reading while denying other writers.
   virtual FileReadResult ReadFile(const std::wstring& path, std::size_t max_bytes) const = 0;
+  // The same for a file that others may still hold open for writing (a program's standard
+  // error, which a program it started may have inherited): shares reading, writing and deleting.
+  virtual FileReadResult ReadSharedFile(const std::wstring& path, std::size_t max_bytes) const = 0;
 
   // Opens an existing file for reading while denying other writers (share mode read only).
   virtual FileOpenResult OpenForReading(const std::wstring& path) = 0;

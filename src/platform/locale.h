@@ -1,8 +1,21 @@
 #pragma once
+#include <chrono>
 #include <string>
 #include <string_view>
 
 namespace kelvane {
+
+// A date and time as a calendar and a clock on the wall show it.
+struct CalendarTime {
+  int year = 0;
+  int month = 0;  // 1..12
+  int day = 0;    // 1..31
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int millisecond = 0;
+  friend bool operator==(const CalendarTime&, const CalendarTime&) = default;
+};
 
 // The user's regional settings and the system code page (the ANSI code page).
 class Locale {
@@ -20,6 +33,8 @@ class Locale {
   virtual bool SameTextIgnoringCase(const std::wstring& a, const std::wstring& b) const = 0;
   // The text with every character lower-cased by the system (CharLowerBuffW).
   virtual std::wstring LowerCase(std::wstring text) const = 0;
+  // `time` in the user's time zone (SystemTimeToTzSpecificLocalTime).
+  virtual CalendarTime LocalTime(std::chrono::system_clock::time_point time) const = 0;
 };
 
 }  // namespace kelvane

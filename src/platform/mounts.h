@@ -19,7 +19,19 @@ struct MountedPartition {
   std::string fs_type;        // "vfat"
   std::string mount_options;  // the mount's own options ("rw,nosuid,nodev,relatime")
   std::string fs_options;     // the file system's options ("rw,fmask=0022,errors=remount-ro")
+  // How the partition is found again when device names have moved (after a reboot, say):
+  // its number on its drive (0: the whole drive) and its file system's UUID (empty: none).
+  unsigned partition = 0;
+  std::string uuid;
   friend bool operator==(const MountedPartition&, const MountedPartition&) = default;
+};
+
+// A partition of a drive, mounted or not.
+struct DrivePartition {
+  std::string device;  // "/dev/sdc1"
+  unsigned number = 0;
+  std::string uuid;    // empty when its file system has none (or it has none)
+  friend bool operator==(const DrivePartition&, const DrivePartition&) = default;
 };
 
 class PartitionMounts {
@@ -34,6 +46,9 @@ class PartitionMounts {
   virtual DiskResult Unmount(const MountedPartition& mount) = 0;
   // Mounts it again at its mount point with its type and options (mount(2)).
   virtual DiskResult Mount(const MountedPartition& mount) = 0;
+  // The partitions of a drive other than the system drive, in the order of their numbers
+  // (the whole drive as number 0 when it has no partition table).
+  virtual std::vector<DrivePartition> Partitions(DriveNumber drive) = 0;
   // The drive that holds the file `path` (folders joined by "/" or "\"): the drive whose disk,
   // or one of whose partitions, is the device of the file's file system (stat's st_dev); NoDrive
   // when the file is on none of the drives or cannot be asked.

@@ -36,7 +36,19 @@ struct ProcessRequest {
   ShowCommand show = ShowCommand::ShowNormal;
   std::uint32_t creation_flags = 0;  // a priority class, CREATE_NEW_CONSOLE, ...
   bool inherit_handles = false;
+  // Not empty: the program's standard error is appended to this file (created when missing),
+  // which others may read meanwhile. A console program that gets a console of its own
+  // (CREATE_NEW_CONSOLE) keeps it for its standard input and output.
+  std::wstring error_output;
   friend bool operator==(const ProcessRequest&, const ProcessRequest&) = default;
+};
+
+// A process as it can be told apart from a later one that is given the same id: its id and
+// when it started (on the host's own scale, only ever compared).
+struct ProcessStamp {
+  std::uint32_t id = 0;
+  std::uint64_t start_time = 0;
+  friend bool operator==(const ProcessStamp&, const ProcessStamp&) = default;
 };
 
 enum class WaitResult { Ended, TimedOut, Failed };
@@ -53,6 +65,8 @@ class RunningProcess {
   virtual WaitResult Wait(std::chrono::milliseconds timeout) = 0;
   // GetExitCodeProcess (STILL_ACTIVE, 259, while it runs); nullopt when the call fails.
   virtual std::optional<std::uint32_t> ExitCode() = 0;
+  // GetProcessId.
+  virtual std::uint32_t Id() const = 0;
 };
 
 struct ProcessStartResult {
@@ -65,6 +79,16 @@ class Processes {
   virtual ~Processes() = default;
   // CreateProcessW.
   virtual ProcessStartResult Create(const ProcessRequest& request) = 0;
+  // This process (GetCurrentProcessId and its start time).
+  virtual ProcessStamp Self() const = 0;
+  // When process `id` started (OpenProcess + GetProcessTimes), while it runs; nothing when no
+  // process of that id runs (it has ended, or the id was never given).
+  virtual std::optional<std::uint64_t> RunningSince(std::uint32_t id) const = 0;
 };
+
+// Whether the process of `stamp` still runs: the same id with the same start time.
+inline bool StillRuns(const Processes& processes, const ProcessStamp& stamp) {
+  return processes.RunningSince(stamp.id) == std::optional<std::uint64_t>(stamp.start_time);
+}
 
 }  // namespace kelvane

@@ -6,7 +6,10 @@
 // (linux/qemu_host_linux.h); the road never asks which system it runs on.
 #include <string>
 
+#include <optional>
+
 #include "platform/disk.h"
+#include "platform/file_version.h"
 
 namespace kelvane {
 
@@ -14,6 +17,12 @@ namespace kelvane {
 enum class QemuAudioForm {
   Soundhw,  // " -soundhw <card>": QEMU before 7.1 (7.1 removed the option)
   Audio,    // " -audio <back end>,model=<card>"; the PC speaker through -audiodev and -machine
+};
+
+// Where the line of a QEMU that failed reaches the user, to run it again by hand.
+enum class RunByHandPlace {
+  Clipboard,  // copied, to paste into a batch file (Windows)
+  Terminal,   // printed where the command runs (Linux)
 };
 
 // What the QEMU being started accepts.
@@ -25,6 +34,8 @@ struct QemuLineRules {
   std::wstring audio_backend = L"dsound";  // the -audio form's back end
   // " -accel <name>" after the sound option; empty adds nothing (QEMU's own choice).
   std::wstring accelerator = {};
+  // The version the rules follow (for the Start's log); nothing when it could not be read.
+  std::optional<FileVersion> version = {};
 };
 
 // The UEFI firmware as QEMU's installation (or the host) has it: the code and the template of
@@ -51,6 +62,7 @@ class QemuHost {
   // clipboard): the text that, pasted where this host runs commands, starts QEMU with exactly
   // the arguments `line` gave it.
   virtual std::wstring RunByHandText(const std::wstring& line) const = 0;
+  virtual RunByHandPlace RunByHandWhere() const = 0;
 };
 
 }  // namespace kelvane

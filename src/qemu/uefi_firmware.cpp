@@ -89,7 +89,8 @@ std::optional<UefiFirmware> PrepareUefiFirmware(const UefiFirmwareFiles& firmwar
                                                 const std::wstring& data_folder,
                                                 const std::wstring& entry_name, FileSystem& files,
                                                 MessageBoxes& boxes, const Language& language,
-                                                const ErrorTexts& error_texts) {
+                                                const ErrorTexts& error_texts,
+                                                const std::function<void(const std::wstring&)>& before_creating) {
   const auto missing = [&](const std::wstring& path) {
     Tell(boxes, language, Msg::FirmwareMissing, {path}, kNoWindow);
     return std::nullopt;
@@ -107,6 +108,7 @@ std::optional<UefiFirmware> PrepareUefiFirmware(const UefiFirmwareFiles& firmwar
   const std::wstring& source = firmware_files.vars_template;
   if (!files.FileExists(source)) return missing(source);
   const std::wstring folder = JoinPath(data_folder, kUefiVarsFolder);
+  if (before_creating) before_creating(firmware.vars);
   FileResult copied;
   if (!files.DirectoryExists(folder)) copied = files.MakeDirectory(folder);
   if (copied.ok()) copied = files.CopyToNew(source, firmware.vars);

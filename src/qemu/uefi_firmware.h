@@ -3,6 +3,7 @@
 // entry its own copy of the variable store, so that the boot entries a guest writes survive
 // between starts. The copy is made from the host's template at the entry's first start, lives in
 // the data folder's "uefi" folder and is renamed and deleted with its entry.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -39,15 +40,14 @@ struct UefiFirmware {
 };
 
 // Before anything of a UEFI start is prepared: the code file must exist, and the entry's
-// variable store is copied from the template when it does not exist yet under either name (a
-// store of the earlier name takes today's; when it cannot, it serves where it is and the next
-// Start tries again). Nothing, after an error message (no owner: the main window is hidden),
-// when a file is missing or the copy fails.
-std::optional<UefiFirmware> PrepareUefiFirmware(const UefiFirmwareFiles& firmware_files,
-                                                const std::wstring& data_folder,
-                                                const std::wstring& entry_name, FileSystem& files,
-                                                MessageBoxes& boxes, const Language& language,
-                                                const ErrorTexts& error_texts);
+// variable store is copied from the template when it does not exist yet under either name
+// (`before_creating` is told its path first; a store of the earlier name takes today's; when it
+// cannot, it serves where it is and the next Start tries again). Nothing, after an error message
+// (no owner: the main window is hidden), when a file is missing or the copy fails.
+std::optional<UefiFirmware> PrepareUefiFirmware(
+    const UefiFirmwareFiles& firmware_files, const std::wstring& data_folder, const std::wstring& entry_name,
+    FileSystem& files, MessageBoxes& boxes, const Language& language, const ErrorTexts& error_texts,
+    const std::function<void(const std::wstring&)>& before_creating = {});
 
 // An entry was renamed: its variable store, when it has one (under either name), takes the new
 // name. A failure is told in a warning owned by `owner`; the entry then starts with a fresh copy

@@ -13,20 +13,28 @@ HypervisorRun LaunchAndWait(StartContext& start, const std::wstring& line,
          {static_cast<long long>(line.size()), static_cast<long long>(kMaxCommandLineLength)}, kNoWindow);
     return {};
   }
-  ProcessStartResult started =
-      start.os.processes.Create(HypervisorProcessRequest(start.entry, line, working_folder));
+  StartRecord& record = start.record;
+  ProcessRequest request = HypervisorProcessRequest(start.entry, line, working_folder);
+  // QEMU says why it stopped on its standard error; VirtualBox shows it in its own windows.
+  if (start.entry.Type == VMType::Qemu) request.error_output = record.BeginCapture();
+  ProcessStartResult started = start.os.processes.Create(request);
   if (started.error != 0) {
+    record.EndCapture({});
     start.data.last_system_error = started.error;
     Tell(start.os.boxes, start.data.language, texts.not_started, {start.os.error_texts.Text(started.error)},
          kNoWindow);
     return {};
   }
-  if (started.process->Wait(kWaitForever) != WaitResult::Ended) {
+  const std::uint32_t id = started.process->Id();
+  record.HypervisorStarted({id, start.os.processes.RunningSince(id).value_or(0)});
+  const WaitResult waited = started.process->Wait(kWaitForever);
+  std::string error_output = record.EndCapture(L"What it wrote to its standard error:");
+  if (waited != WaitResult::Ended) {
     started.process.reset();
     Tell(start.os.boxes, start.data.language, texts.wait_failed, {}, kNoWindow);
     return {};
   }
-  HypervisorRun run{true, started.process->ExitCode()};
+  HypervisorRun run{true, started.process->ExitCode(), std::move(error_output)};
   started.process.reset();
   return run;
 }

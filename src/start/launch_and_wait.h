@@ -20,6 +20,7 @@ struct LaunchTexts {
 struct HypervisorRun {
   bool ran = false;                        // the process was created and was seen to end
   std::optional<std::uint32_t> exit_code;  // as the ended process gave it; nothing when it could not be read
+  std::string error_output;                // what QEMU wrote to its standard error, as bytes
 };
 
 // Starts the entry's hypervisor with `line` in `working_folder` (empty: the program's current
@@ -28,7 +29,9 @@ struct HypervisorRun {
 // hypervisor with options missing; a process that could not be created is told with its error,
 // which LastSystemError takes. A wait that fails is told too (the exit code it would read is
 // STILL_ACTIVE's, no answer of the hypervisor), and the box holds the clean-up back until the
-// user has closed a hypervisor that still runs. The process's handles are closed before it returns.
+// user has closed a hypervisor that still runs. The process's handles are closed before it
+// returns. The journal learns the process as soon as it runs; QEMU's standard error goes into
+// the Start's log.
 HypervisorRun LaunchAndWait(StartContext& start, const std::wstring& line,
                             const std::wstring& working_folder, const LaunchTexts& texts);
 

@@ -11,11 +11,23 @@
 #include "qemu/qemu_command_line.h"
 #include "start/hypervisor_process.h"
 #include "start/launch_and_wait.h"
+#include "start/start_log.h"
+#include "text/utf.h"
 
 namespace kelvane {
 namespace {
 
 using namespace std::chrono_literals;
+
+// The last lines of what QEMU wrote to its standard error, shown with its failure.
+constexpr std::size_t kQemuLinesShown = 8;
+
+// QEMU's standard error as text: UTF-8 where it is, else the system's code page.
+std::wstring OutputText(const StartContext& start, const std::string& bytes) {
+  const std::wstring text = FromUtf8(bytes);
+  const bool replaced = text.find(L'\xFFFD') != std::wstring::npos && bytes.find("\xEF\xBF\xBD") == std::string::npos;
+  return replaced ? start.os.locale.FromCodePage(bytes) : text;
+}
 
 // A Yes/No question of the Start about `argument` (no owner: the main window is hidden); true
 // for Yes.
@@ -105,7 +117,9 @@ std::optional<std::wstring> ComposeQemuCommandLine(StartContext& start) {
     input.uefi_code = start.session.uefi->code;
     input.uefi_vars = host.HostPath(start.session.uefi->vars);
   }
-  return BuildQemuCommandLine(input, host.LineRules(start.data.settings.QemuPath));
+  const QemuLineRules rules = host.LineRules(start.data.settings.QemuPath);
+  start.record.Line(L"QEMU " + host.HostPath(start.data.settings.QemuPath) + L", version " + VersionText(rules.version));
+  return BuildQemuCommandLine(input, rules);
 }
 
 void RunQemuSequence(StartContext& start) {
@@ -115,8 +129,10 @@ void RunQemuSequence(StartContext& start) {
   if (entry.Firmware == FirmwareType::Uefi) {
     session.uefi = PrepareUefiFirmware(start.os.qemu_host.UefiFiles(start.data.settings.QemuPath),
                                        start.data.data_folder, entry.Name, start.os.files,
-                                       start.os.boxes, start.data.language, start.os.error_texts);
+                                       start.os.boxes, start.data.language, start.os.error_texts,
+                                       [&](const std::wstring& vars) { start.record.UefiStoreCreating(vars); });
     if (!session.uefi) return;
+    start.record.UefiStoreReady();
   }
   const std::optional<EntryDrives> drives =
       ResolveEntryDrives(start.host, entry, start.data.settings, start.os.boxes,
@@ -124,6 +140,7 @@ void RunQemuSequence(StartContext& start) {
   if (!drives) return;
   session.first = drives->first;
   session.second = drives->second;
+  start.record.DrivesResolved(entry, session.first, session.second);
   if (!FilesOffTheVmDrives(start)) return;
 
   if (!CollectVolumes(start.volume_services, session.first, session.second, entry.FirstDriveName,
@@ -152,11 +169,18 @@ void RunQemuSequence(StartContext& start) {
   }
   // The user can run the same line by hand (from a batch file) and read QEMU's own complaint.
   const std::wstring clip = start.os.qemu_host.RunByHandText(*line);
-  if (!start.os.clipboard.SetText(start.os.locale.ToCodePage(clip), clip)) {
-    Tell(start.os.boxes, start.data.language, Msg::QEMUErrorNoClipboard, {}, kNoWindow);
-    return;
+  const bool handed = start.os.clipboard.SetText(start.os.locale.ToCodePage(clip), clip);
+  const Msg told = start.os.qemu_host.RunByHandWhere() == RunByHandPlace::Terminal ? Msg::QEMUErrorTerminal
+                   : handed                                                      ? Msg::QEMUError
+                                                                                 : Msg::QEMUErrorNoClipboard;
+  std::wstring text = MessageText(start.data.language, told);
+  const std::vector<std::wstring> said = LastLines(OutputText(start, run.error_output), kQemuLinesShown);
+  if (!said.empty()) {
+    std::wstring lines;
+    for (const std::wstring& l : said) lines += (lines.empty() ? L"" : L"\r\n") + l;
+    text += L"\r\n\r\n" + MessageText(start.data.language, Msg::QemuSaid, {lines});
   }
-  Tell(start.os.boxes, start.data.language, Msg::QEMUError, {}, kNoWindow);
+  TellText(start.os.boxes, start.data.language, told, std::move(text), kNoWindow);
 }
 
 }  // namespace kelvane

@@ -29,6 +29,7 @@
 #include "store/drive_name_index.h"
 #include "store/settings.h"
 #include "store/vm_entry.h"
+#include "start/start_record.h"
 #include "vbox/global_settings.h"
 #include "vbox/version_probe.h"
 
@@ -82,6 +83,9 @@ struct StartData {
   bool& device_change_noted;
   // The entries file's folder, which holds the UEFI entries' variable stores.
   std::wstring data_folder;
+  // Where the Start journals and the Logs folder lie (the data folder; the command's state
+  // folder); empty: a Start keeps neither.
+  std::wstring state_folder;
 };
 
 // The state of one Start.
@@ -102,6 +106,7 @@ struct StartContext {
   StartSession& session;
   HostDrives& host;
   VolumeServices& volume_services;
+  StartRecord& record;  // the journal and the log
 };
 
 }  // namespace kelvane

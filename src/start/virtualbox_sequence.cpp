@@ -6,6 +6,7 @@
 #include "drives/resolve_drives.h"
 #include "lang/messages.h"
 #include "start/launch_and_wait.h"
+#include "start/start_log.h"
 #include "vbox/id_generator.h"
 #include "vbox/update_method.h"
 #include "vbox/vbox_services.h"
@@ -42,13 +43,15 @@ class VirtualBoxStart {
         versions_(road.versions),
         paths_(PathsBeside(start.data.settings.VirtualBoxPath)),
         ids_(road.guids, os_.clock),
-        vbox_{os_.files, os_.disks, os_.clock, ids_, os_.boxes, data_.language, os_.error_texts, os_.locale},
+        vbox_{os_.files, os_.disks,      os_.clock,  ids_, os_.boxes, data_.language, os_.error_texts,
+              os_.locale, &start.record},
         watch_{road.windows, os_.clock, os_.boxes, os_.progress, data_.language, road.ok_button_text},
         jobs_{os_.processes, os_.error_texts, data_.language},
         runner_(watch_, jobs_, os_.files, data_.settings.VirtualBoxPath, versions_) {}
 
   void Run() {
     const Settings& settings = data_.settings;
+    start_.record.Line(L"VirtualBox " + settings.VirtualBoxPath + L", version " + VersionText(versions_.version));
     // A failed lookup is acted on only when the settings file is reached.
     const VmResolution vm = ResolveEntryVM(entry_, {os_.files, os_.locale, road_.global_settings},
                                            data_.language);
@@ -68,6 +71,7 @@ class VirtualBoxStart {
     if (!drives) return;
     session.first = drives->first;
     session.second = drives->second;
+    start_.record.DrivesResolved(entry_, session.first, session.second);
     if (!CollectVolumes(start_.volume_services, session.first, session.second, entry_.FirstDriveName,
                         entry_.SecondDriveName, session.volumes)) {
       return;
@@ -96,12 +100,25 @@ class VirtualBoxStart {
 
     // Nothing was taken from a settings file that this Start did not read.
     if (!settings.RemoveDriveAfterClosing || !loaded) return;
-    method = ChooseAfterVmMethod(settings.MethodToUpdateTheVM, road_.windows, list_, versions_,
-                                 os_.clock.Now(), road_.last_session_end);
-    if (method == VmUpdateMethod::Direct) {
-      if (!CloseVirtualBoxManager(watch_, list_) || !LetServiceEnd(method)) return;
+    if (const std::optional<RemoveResult> removed = RemoveAfterVm(vm.vm, lists_before, {})) {
+      if (removed->ok) start_.record.DrivesRemoved();
     }
-    RemoveDrivesFromVm(vbox_, runner_, entry_, vm.vm, method, loaded, lists_before);
+  }
+
+  // The removal after the VM: the method chosen again, VirtualBox's Manager and service dealt
+  // with (nothing when the user stopped there), the drives taken out of `vm`.
+  std::optional<RemoveResult> RemoveAfterVm(const ResolvedVm& vm, const ListsBefore& lists_before,
+                                            RemovalOptions options) {
+    VmUpdateMethod method = ChooseAfterVmMethod(data_.settings.MethodToUpdateTheVM, road_.windows, list_,
+                                                versions_, os_.clock.Now(), road_.last_session_end);
+    if (method == VmUpdateMethod::Direct) {
+      if (!CloseVirtualBoxManager(watch_, list_) || !LetServiceEnd(method)) return std::nullopt;
+    }
+    RemoveResult removed = RemoveDrivesFromVm(vbox_, runner_, entry_, vm, method, true, lists_before, options);
+    start_.record.Line(removed.ok ? (removed.changed ? L"The drives were taken out of the settings file"
+                                                     : L"The settings file held none of the drives")
+                                  : L"The drives could not be taken out: " + removed.reason);
+    return removed;
   }
 
  private:
@@ -166,6 +183,11 @@ std::wstring VirtualBoxCommandLine(const VMentry& entry, const std::wstring& pro
 void RunVirtualBoxSequence(StartContext& start, VirtualBoxRoad& road) {
   ShowStartInformation(start, road);
   VirtualBoxStart(start, road).Run();
+}
+
+std::optional<RemoveResult> RemoveDrivesAfterInterruptedStart(StartContext& start, VirtualBoxRoad& road,
+                                                              const ResolvedVm& vm, const ListsBefore& lists_before) {
+  return VirtualBoxStart(start, road).RemoveAfterVm(vm, lists_before, {.tell = false, .delete_descriptors = false});
 }
 
 }  // namespace kelvane

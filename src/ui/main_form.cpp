@@ -18,6 +18,7 @@
 #include "ui/model/web_page.h"
 #include "ui/resource_ids.h"
 #include "ui/speed_button.h"
+#include "ui/start_entry.h"
 #include "vbox/version_probe.h"
 
 namespace kelvane {
@@ -327,6 +328,8 @@ void MainForm::ProbeVirtualBoxVersion() {
   state_->virtualbox_versions =
       kelvane::ProbeVirtualBoxVersion(services_.files, services_.file_versions, data_.settings().VirtualBoxPath);
 }
+
+void MainForm::FinishInterruptedStarts() { FinishStartsLeft(*this); }
 
 const VBoxGlobalSettings& MainForm::virtualbox_settings() const {
   static const VBoxGlobalSettings kNone;

@@ -63,6 +63,7 @@ class MainForm : public MainWindowPort, public OptionsApplyPort {
   void PrepareColumns(bool configuration_loaded) override;
   // The service-wait flags from the version of VirtualBoxPath (also after the options' OK).
   void ProbeVirtualBoxVersion() override;
+  void FinishInterruptedStarts() override;
   WindowBounds Show(const WindowBounds& bounds) override;
   void Maximize() override;
   void RemoveEscapeShortcut() override;

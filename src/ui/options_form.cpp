@@ -10,6 +10,9 @@
 
 #include "app/app_info.h"
 #include "lang/lang_text.h"
+#include "lang/messages.h"
+#include "start/start_log.h"
+#include "text/paths.h"
 #include "ui/dialog_text.h"
 #include "ui/dpi.h"
 #include "ui/drop_target.h"
@@ -74,6 +77,7 @@ constexpr ControlRow kControls[] = {
     {kOptQemuBrowse, Kind::Button},
     {kOptParamsLabel, Kind::Label},
     {kOptParamsEdit, Kind::Edit},
+    {kOptLogs, Kind::Button},  // bottom left: before OK in the tab order, as on the screen
     {kOptOk, Kind::DefaultButton},
     {kOptCancel, Kind::Button},
 };
@@ -277,6 +281,7 @@ void OptionsForm::Translate() {
   set(kOptParamsLabel, l.GetLangText(LangSection::Options, {"Labels", "DefCommParam"}, "The default command line parameters:"));
   set(kOptOk, l.GetLangText(LangSection::Options, {"Buttons", "OK"}, "OK"));
   set(kOptCancel, l.GetLangText(LangSection::Options, {"Buttons", "Cancel"}, "Cancel"));
+  set(kOptLogs, MessageText(l, Msg::LogsButton));
 }
 
 void OptionsForm::GiveAccessKeys() {
@@ -442,6 +447,18 @@ void OptionsForm::OnCommand(int id, int code) {
     Browse(kOptVBoxExeEdit);
   } else if (is(kOptQemuBrowse) && code == BN_CLICKED) {
     Browse(kOptQemuExeEdit);
+  } else if (is(kOptLogs) && code == BN_CLICKED) {
+    OpenLogs();
+  }
+}
+
+// The folder is made when no Start has written to it yet, so that it opens all the same.
+void OptionsForm::OpenLogs() {
+  if (s_.logs_folder.empty()) return;
+  ::CreateDirectoryW(s_.logs_folder.c_str(), nullptr);
+  const auto owner = reinterpret_cast<WindowHandle>(window_.get());
+  if (!s_.internet.OpenInBrowser(owner, s_.logs_folder)) {
+    Warn(BoxOf(s_.language, Msg::CantOpenLogs, {s_.logs_folder}, owner));
   }
 }
 
@@ -616,7 +633,8 @@ void RunOptionsDialog(MainForm& form) {
   std::optional<OptionsValues> chosen;
   {
     OptionsForm dialog({form.instance(), data.language(), os.files, os.environment, os.desktop, os.windows,
-                        form.boxes(), form.internet(), form.faults(), data.locale(), form.message_filter()},
+                        form.boxes(), form.internet(), form.faults(), data.locale(), form.message_filter(),
+                        JoinPath(data.data_folder(), kLogsFolder)},
                        languages, values);
     chosen = dialog.ShowModal(form.window(), form.dpi());
   }

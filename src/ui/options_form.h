@@ -47,6 +47,7 @@ class OptionsForm {
     FaultReport& faults;
     const Locale& locale;  // the list font's name is kept in the system code page
     WindowMessageFilter& message_filter;  // lets drops through while the program is elevated
+    std::wstring logs_folder;  // the Start logs' folder, which the Logs button opens
   };
 
   OptionsForm(const Services& services, std::vector<LanguageChoice> languages, OptionsValues values);
@@ -84,6 +85,7 @@ class OptionsForm {
   // "Choose font": the font dialog with the current font.
   void PickFont();
   void Browse(OptionsControl edit);
+  void OpenLogs();
   void OnDrop(HWND edit, const std::vector<std::wstring>& items);
   void Warn(const MessageBoxRequest& box);
   void FocusField(HWND field);

@@ -7,4 +7,7 @@ class MainForm;
 // Windows services and the main window behind its port.
 void StartSelectedEntry(MainForm& form, int row);
 
+// The Starts an earlier run left unfinished, finished with the same services (at start-up).
+void FinishStartsLeft(MainForm& form);
+
 }  // namespace kelvane

@@ -11,6 +11,7 @@
 #include "vbox/descriptor_text.h"
 #include "vbox/drive_length.h"
 #include "vbox/id_generator.h"
+#include "vbox/vm_edit_observer.h"
 #include "vbox/write_reason.h"
 
 namespace kelvane {
@@ -92,6 +93,7 @@ void ReuseOrRemoveEarlier(const VBoxServices& s, const std::wstring& folder,
       if (matches) {
         candidate->path = path;
         candidate->placed = true;
+        if (s.observer) s.observer->DescriptorWriting(path, candidate->text);
         continue;
       }
     }
@@ -147,6 +149,7 @@ PreparedDescriptors PrepareDescriptors(const VBoxServices& s, const std::wstring
     slot.path = vm_folder + DescriptorFileName(*index);
     const std::span<const std::uint8_t> bytes(
         reinterpret_cast<const std::uint8_t*>(slot.text.data()), slot.text.size());
+    if (s.observer) s.observer->DescriptorWriting(slot.path, slot.text);
     const AtomicSaveResult saved =
         SaveFileAtomically(s.files, slot.path, bytes, AtomicSaveOptions{.backup_path = std::nullopt, .write_through = true});
     if (saved.ok()) {

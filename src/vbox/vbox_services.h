@@ -10,6 +10,7 @@ class IdGenerator;
 class Language;
 class Locale;
 class MessageBoxes;
+class VmEditObserver;
 
 struct VBoxServices {
   FileSystem& files;
@@ -20,6 +21,8 @@ struct VBoxServices {
   const Language& language;
   const ErrorTexts& error_texts;
   const Locale& locale;
+  // Told before the settings file or a descriptor is changed (the Start's journal); may be none.
+  VmEditObserver* observer = nullptr;
 };
 
 }  // namespace kelvane

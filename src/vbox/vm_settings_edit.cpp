@@ -12,6 +12,7 @@
 #include "vbox/settings_file_save.h"
 #include "vbox/settings_folder.h"
 #include "vbox/settings_passes.h"
+#include "vbox/vm_edit_observer.h"
 #include "vbox/write_reason.h"
 
 namespace kelvane {
@@ -86,6 +87,7 @@ ApplyResult ApplyDrivesToVm(const VBoxServices& s, VBoxManageJobs& runner,
   SettingsDocument& document = *loaded.document;
   result.loaded = true;
   result.lists_before = NoteListsBefore(document);
+  if (s.observer) s.observer->SettingsFileRead(request.vm, result.lists_before);
   const std::unique_ptr<SettingsDocument> copy = document.Clone();
 
   FirstPassResult first = RemoveEarlierDescriptors(document, entry, s.language);
@@ -146,15 +148,18 @@ ApplyResult ApplyDrivesToVm(const VBoxServices& s, VBoxManageJobs& runner,
 
 RemoveResult RemoveDrivesFromVm(const VBoxServices& s, VBoxManageJobs& runner,
                                 const VMentry& entry, const ResolvedVm& vm, VmUpdateMethod method,
-                                bool loaded_at_start, const ListsBefore& lists_before) {
+                                bool loaded_at_start, const ListsBefore& lists_before,
+                                RemovalOptions options) {
   RemoveResult result;
   const std::wstring& path = vm.settings_path;
   std::wstring reason = MessageText(s.language, Msg::UnknownError);
   auto fail = [&](std::wstring why) {
     result.ok = false;
     result.reason = WithoutTrailingLineBreaks(std::move(why));
-    TellText(s.boxes, s.language, Msg::CantRemoveDrives,
-             MessageText(s.language, Msg::CantRemoveDrives) + result.reason, kNoWindow);
+    if (options.tell) {
+      TellText(s.boxes, s.language, Msg::CantRemoveDrives,
+               MessageText(s.language, Msg::CantRemoveDrives) + result.reason, kNoWindow);
+    }
     return result;
   };
 
@@ -165,7 +170,7 @@ RemoveResult RemoveDrivesFromVm(const VBoxServices& s, VBoxManageJobs& runner,
   if (loaded_at_start) {
     FirstPassResult first = RemoveEarlierDescriptors(document, entry, s.language);
     if (first.saved_state) {
-      Tell(s.boxes, s.language, Msg::SavedStateClose, {}, kNoWindow);
+      if (options.tell) Tell(s.boxes, s.language, Msg::SavedStateClose, {}, kNoWindow);
       result.saved_state = true;
       return result;
     }
@@ -187,6 +192,7 @@ RemoveResult RemoveDrivesFromVm(const VBoxServices& s, VBoxManageJobs& runner,
     }
   }
 
+  if (!options.delete_descriptors) return result;
   const DescriptorDeletion deletion = DeleteDescriptors(s, result.removed, SettingsFolderOf(path));
   if (!deletion.ok) return fail(deletion.reason);
   return result;

@@ -61,11 +61,19 @@ struct RemoveResult {
   std::vector<RemovedDescriptor> removed;
 };
 
+struct RemovalOptions {
+  // CantRemoveDrives and SavedStateClose are shown (else the result says what happened).
+  bool tell = true;
+  // The files of the descriptors taken out are deleted (else the caller sees to them).
+  bool delete_descriptors = true;
+};
+
 // The removal from `vm` after the VM has ended. `loaded_at_start`: the settings file loaded
 // when the drives were applied (otherwise nothing is taken out); `lists_before`: what that apply
 // noted (empty when not known).
 RemoveResult RemoveDrivesFromVm(const VBoxServices& services, VBoxManageJobs& runner,
                                 const VMentry& entry, const ResolvedVm& vm, VmUpdateMethod method,
-                                bool loaded_at_start, const ListsBefore& lists_before);
+                                bool loaded_at_start, const ListsBefore& lists_before,
+                                RemovalOptions options = {});
 
 }  // namespace kelvane

@@ -66,6 +66,7 @@ class RecordingWindow : public MainWindowPort {
   }
   void PrepareColumns(bool loaded) override { log(loaded ? "PrepareColumns(loaded)" : "PrepareColumns"); }
   void ProbeVirtualBoxVersion() override { log("ProbeVirtualBoxVersion"); }
+  void FinishInterruptedStarts() override { log("FinishInterruptedStarts"); }
   WindowBounds Show(const WindowBounds& b) override { return log("Show"), b; }
   void Maximize() override { log("Maximize"); }
   void RemoveEscapeShortcut() override { log("RemoveEscapeShortcut"); }
@@ -159,7 +160,7 @@ TEST(Startup, NormalSequenceInOrder) {
   // window) and before anything is shown.
   EXPECT_EQ(m.window.calls,
             (std::vector<std::string>{"Create", "CheckSingleInstance", "CheckAdministrator", "PrepareColumns",
-                                      "ProbeVirtualBoxVersion", "Show", "Maximize", "RemoveEscapeShortcut",
+                                      "ProbeVirtualBoxVersion", "FinishInterruptedStarts", "Show", "Maximize", "RemoveEscapeShortcut",
                                       "Remember(0)", "RunMessageLoop"}));
   EXPECT_FALSE(m.state.remember_maximized);
 }

@@ -28,6 +28,8 @@ class CommandRoom : public ::testing::Test {
                      std::map<std::string, std::optional<std::string>> environment = {},
                      const std::vector<SignalWhen>& signals = {}, const std::string& binary = KELVANE_BINARY);
 
+  // Where the command keeps its Start logs and journals ($XDG_STATE_HOME).
+  std::string State() const { return tree.root() + "/state"; }
   // The distribution's UEFI firmware folder of the tree (empty unless a test fills it).
   std::string Firmware() const { return tree.root() + "/ovmf"; }
   std::string EntriesBytes() const { return ReadWholeFile(config + "/kelvane/kelvane.vml"); }
@@ -35,10 +37,11 @@ class CommandRoom : public ::testing::Test {
   void Configure(const std::string& lines) const;
 
   // A stand-in QEMU, named by QemuPath with `configuration` (WaitTimeToFlush=0 unless it says
-  // otherwise): tells no version; writes its arguments, one a line, to FAKE_QEMU_LOG and its process id to
-  // FAKE_QEMU_LOG.pid, waits FAKE_QEMU_SLEEP seconds and exits with FAKE_QEMU_EXIT. As QEMU does,
-  // it ends with 0 on SIGINT, SIGTERM and SIGHUP, writing the signal's name to
-  // FAKE_QEMU_LOG.signals.
+  // otherwise): tells no version; waits until a journal in FAKE_QEMU_JOURNALS names it; writes
+  // its arguments, one a line, to FAKE_QEMU_LOG, FAKE_QEMU_SAYS to its standard error and its
+  // process id to FAKE_QEMU_LOG.pid, waits FAKE_QEMU_SLEEP seconds, makes the file
+  // FAKE_QEMU_DONE and exits with FAKE_QEMU_EXIT. As QEMU does, it ends with 0 on SIGINT,
+  // SIGTERM and SIGHUP, writing the signal's name to FAKE_QEMU_LOG.signals.
   std::string StandInQemu(const std::string& configuration = "WaitTimeToFlush=0");
 
   FakeLinuxTree tree;

@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "cli/command_room.h"
 #include "fakes/fake_locale.h"
@@ -337,6 +339,80 @@ TEST_F(KelvaneCommandTest, AUefiEntryBootsWithTheDistributionsFirmwareAndItsOwnS
 
   ASSERT_EQ(Kelvane({"remove", "Stick", "--yes"}).exit_code, 0);
   EXPECT_FALSE(fs::exists(store)) << "the store goes with its entry";
+}
+
+// Each Start keeps a log under $XDG_STATE_HOME/kelvane, which "kelvane log" prints: QEMU's own
+// words are in it (and on the terminal), and its last lines come with the failure message.
+TEST_F(KelvaneCommandTest, TheLastStartsLogIsPrintedWithQemusOwnWords) {
+  StandInQemu();
+  ASSERT_EQ(Kelvane({"add-qemu", "Stick", "--drive", kStick, "--audio", "none"}).exit_code, 0);
+  ProgramRun run = Kelvane({"log"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "kelvane: no start has been logged yet (" + State() + "/kelvane/Logs)\n");
+
+  const std::string log = tree.root() + "/qemu.log";
+  run = Kelvane({"start", "Stick"}, "",
+                {{"FAKE_QEMU_LOG", log}, {"FAKE_QEMU_EXIT", "1"}, {"FAKE_QEMU_SAYS", "qemu: could not open disk"}});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_THAT(run.err, HasSubstr("qemu: could not open disk\n"));
+  const std::vector<fs::path> logs{fs::directory_iterator(State() + "/kelvane/Logs"), fs::directory_iterator()};
+  ASSERT_EQ(logs.size(), 1u);
+  // Linux's own advice: no clipboard, no batch file run as administrator, no stderr.txt.
+  EXPECT_THAT(run.err, HasSubstr("Warning: QEMU returned error !\n\nTip: you should check the command line "
+                                 "parameters\nto see if any are missing or spelled wrong.\nIf you are using the "
+                                 "default parameters\nyou should adapt them to your QEMU version.\n\nThe command "
+                                 "line is printed above: paste it into a terminal to run QEMU by hand and read all "
+                                 "it says.\n\nQEMU wrote:\nqemu: could not open disk\n\nThe Start's log: " +
+                                 logs[0].string() + "\n"))
+      << run.err;
+  for (const char* windows : {"clipboard", "administrator", "stderr.txt", "bat/cmd"}) {
+    EXPECT_THAT(run.err, Not(HasSubstr(windows))) << windows;
+  }
+
+  run = Kelvane({"log"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, ReadWholeFile(logs[0].string()));
+  EXPECT_THAT(run.out, HasSubstr("Stick"));
+  EXPECT_THAT(run.out, HasSubstr("qemu: could not open disk"));
+}
+
+// The command killed while QEMU runs leaves its journal; while that QEMU runs, the next command
+// says so and keeps it; once QEMU has ended, the next command finishes that Start.
+TEST_F(KelvaneCommandTest, AStartKilledWhileQemuRunsIsFinishedByTheNextCommand) {
+  StandInQemu();
+  ASSERT_EQ(Kelvane({"add-qemu", "Stick", "--drive", kStick, "--audio", "none"}).exit_code, 0);
+  const std::string log = tree.root() + "/qemu.log";
+  const std::string done = tree.root() + "/qemu.done";
+  const ProgramRun killed = Kelvane({"start", "Stick"}, "",
+                                    {{"FAKE_QEMU_LOG", log},
+                                     {"FAKE_QEMU_SLEEP", "1"},
+                                     {"FAKE_QEMU_DONE", done},
+                                     {"FAKE_QEMU_JOURNALS", State() + "/kelvane"}},
+                                    {SignalWhen{log, SIGKILL}});
+  EXPECT_EQ(killed.exit_code, 128 + SIGKILL);
+  const auto journals = [this] {
+    std::vector<fs::path> found;
+    for (const auto& file : fs::directory_iterator(State() + "/kelvane")) {
+      if (file.path().extension() == ".journal") found.push_back(file.path());
+    }
+    return found;
+  };
+  ASSERT_EQ(journals().size(), 1u);
+
+  ProgramRun run = Kelvane({"list"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_THAT(run.err, HasSubstr("was interrupted, but its VM still runs"));
+  EXPECT_EQ(journals().size(), 1u);
+
+  for (int waited = 0; waited < 100 && !fs::exists(done); ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(fs::exists(done));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the stand-in's exit after its last line
+  run = Kelvane({"list"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_THAT(run.err, Not(HasSubstr("still runs")));
+  EXPECT_TRUE(journals().empty());
 }
 
 TEST_F(KelvaneCommandTest, QuestionsAreAskedOnTheTerminalInTheChosenLanguage) {

@@ -60,6 +60,9 @@ class LoggedFakeMounts : public kelvane::PartitionMounts {
     Log("mount", mount);
     return fake_.Mount(mount);
   }
+  std::vector<kelvane::DrivePartition> Partitions(kelvane::DriveNumber drive) override {
+    return fake_.Partitions(drive);
+  }
 
  private:
   void Log(const char* what, const kelvane::MountedPartition& mount) const {

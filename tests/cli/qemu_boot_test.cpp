@@ -98,6 +98,7 @@ class QemuBootTest : public ::testing::Test {
     host = {"--sysfs-root", paths.sysfs_root, "--dev-root", paths.dev_root, "--mountinfo", paths.mountinfo,
             "--swaps", paths.swaps};
     environment = {{"XDG_CONFIG_HOME", tree.root() + "/config"},
+                   {"XDG_STATE_HOME", tree.root() + "/state"},
                    {"XDG_RUNTIME_DIR", tree.root() + "/run"},
                    {"PULSE_SERVER", std::nullopt}};
   }

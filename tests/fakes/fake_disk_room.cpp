@@ -142,11 +142,13 @@ std::vector<std::uint32_t> FakeDiskRoom::ControlCodes(const std::string& path) c
 }
 
 std::uint32_t FakeDiskRoom::SetErrorMode(std::uint32_t mode) {
+  if (life) life->Check();
   ++error_mode_changes_;
   return std::exchange(error_mode_, mode);
 }
 
 void FakeDiskRoom::Record(std::string path, std::string what, std::uint32_t code) {
+  if (life) life->Check();
   calls_.push_back({std::move(path), std::move(what), code,
                     (error_mode_ & kSemFailCriticalErrors) != 0});
 }

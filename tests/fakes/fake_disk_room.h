@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/process_life.h"
 #include "platform/disk.h"
 #include "platform/disk_ioctl.h"
 
@@ -137,6 +138,9 @@ class FakeDiskRoom : public DiskService {
   DriveType VolumeRootType(const std::wstring& root) override;
   DriveType RootDriveType(char letter) override;
   std::uint32_t SetErrorMode(std::uint32_t mode) override;
+
+  // A killed program reaches no drive (see process_life.h).
+  const ProcessLife* life = nullptr;
 
  private:
   friend class FakeDiskDevice;

@@ -178,7 +178,11 @@ void FakeFileSystem::Fail(FsCall call, std::uint32_t error, const std::wstring& 
 void FakeFileSystem::ClearFailures() { failures_.clear(); }
 
 void FakeFileSystem::Record(std::wstring line) const {
-  if (stop_countdown_ > 0 && --stop_countdown_ == 0) throw ProcessStopped{};
+  life_->Check();
+  if (stop_countdown_ > 0 && --stop_countdown_ == 0) {
+    life_->End();
+    throw ProcessStopped{};
+  }
   calls_.push_back(std::move(line));
 }
 

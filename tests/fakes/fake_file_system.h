@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/process_life.h"
 #include "platform/file_system.h"
 
 namespace kelvane::fakes {
@@ -39,9 +40,6 @@ inline constexpr std::uint32_t kFileExists = 80;
 inline constexpr std::uint32_t kAlreadyExists = 183;
 }  // namespace file_errors
 
-// Thrown by the call at which the test stops the "process" (see StopAtCall).
-struct ProcessStopped {};
-
 // In-memory files and folders with Windows' rules: paths compare without regard to ASCII case,
 // a file needs its folder, a folder needs its parent, readers deny writers, a file created
 // for writing shares nothing and a read-only file can be neither written, deleted nor replaced. Any call can be made to fail with a chosen error code, writes can
@@ -70,9 +68,16 @@ class FakeFileSystem : public FileSystem {
   // Every later Write stores and reports at most `max_bytes`, with no error.
   void LimitWrites(std::size_t max_bytes) { write_limit_ = max_bytes; }
   // The `n`-th call from now (counting the calls that calls() records, 1 for the next one)
-  // does nothing and throws ProcessStopped, as if the process were killed just before it. The
-  // files stay as the calls before it left them; handles close as the stack unwinds.
-  void StopAtCall(int n) { stop_countdown_ = n; }
+  // does nothing and throws ProcessStopped, as if the process were killed just before it; so
+  // does every call after it, until StopAtCall(0) starts the program again. The files stay as
+  // the calls before it left them; handles close as the stack unwinds.
+  void StopAtCall(int n) {
+    stop_countdown_ = n;
+    if (n == 0) life_->Begin();
+  }
+  // The life that the stop ends (by default the file system's own); the machine room shares
+  // one with its other fakes.
+  void ShareLife(ProcessLife& life) { life_ = &life; }
   // Another process holds the file open sharing nothing: opening, copying, renaming, removing
   // and replacing it fail with a sharing violation until Unlock.
   void Lock(const std::wstring& path);
@@ -89,6 +94,9 @@ class FakeFileSystem : public FileSystem {
   bool DirectoryExists(const std::wstring& path) const override;
   std::vector<std::wstring> ListFiles(const std::wstring& pattern) const override;
   FileReadResult ReadFile(const std::wstring& path, std::size_t max_bytes) const override;
+  FileReadResult ReadSharedFile(const std::wstring& path, std::size_t max_bytes) const override {
+    return ReadFile(path, max_bytes);
+  }
   FileOpenResult OpenForReading(const std::wstring& path) override;
   using FileSystem::CreateForWriting;
   FileOpenResult CreateForWriting(const std::wstring& path, CreateOptions options) override;
@@ -127,6 +135,8 @@ class FakeFileSystem : public FileSystem {
   std::optional<std::size_t> write_limit_;
   mutable std::vector<std::wstring> calls_;
   mutable int stop_countdown_ = 0;
+  ProcessLife own_life_;
+  ProcessLife* life_ = &own_life_;
   int open_handles_ = 0;
 };
 

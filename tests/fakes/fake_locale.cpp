@@ -48,4 +48,15 @@ std::wstring FakeLocale::LowerCase(std::wstring text) const {
   return text;
 }
 
+CalendarTime FakeLocale::LocalTime(std::chrono::system_clock::time_point time) const {
+  using namespace std::chrono;
+  const auto day = floor<days>(time);
+  const year_month_day date{day};
+  const hh_mm_ss clock{duration_cast<milliseconds>(time - day)};
+  return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+          static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(clock.hours().count()),
+          static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count()),
+          static_cast<int>(clock.subseconds().count())};
+}
+
 }  // namespace kelvane::fakes

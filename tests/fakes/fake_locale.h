@@ -6,7 +6,7 @@
 namespace kelvane::fakes {
 
 // A system whose code page is Latin-1 (characters above U+00FF become '?') and whose decimal
-// separator is chosen by the test ('.' unless set). Case is ignored for ASCII and Latin-1
+// separator is chosen by the test ('.' unless set), in the time zone UTC. Case is ignored for ASCII and Latin-1
 // letters, and so is lower-casing.
 class FakeLocale : public Locale {
  public:
@@ -17,6 +17,7 @@ class FakeLocale : public Locale {
   std::string ToCodePage(std::wstring_view text) const override;
   bool SameTextIgnoringCase(const std::wstring& a, const std::wstring& b) const override;
   std::wstring LowerCase(std::wstring text) const override;
+  CalendarTime LocalTime(std::chrono::system_clock::time_point time) const override;
 
  private:
   wchar_t separator_ = L'.';

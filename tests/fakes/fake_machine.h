@@ -24,13 +24,21 @@
 namespace kelvane::fakes {
 
 struct FakeMachine {
-  FakeMachine() = default;
+  // One life for the program: a test that stops it at a file call (FakeFileSystem::StopAtCall)
+  // stops its drives, boxes and processes too.
+  FakeMachine() {
+    files.ShareLife(life);
+    disks.life = &life;
+    user.life = &life;
+    processes.life = &life;
+  }
   FakeMachine(const FakeMachine&) = delete;
   FakeMachine& operator=(const FakeMachine&) = delete;
 
   // What the program's data (configuration, language, entries) reaches the system through.
   ProgramDataServices DataServices() { return {files, user, error_texts, locale, fonts, resources, disks}; }
 
+  ProcessLife life;
   FakeFileSystem files;
   ScriptedUser user;
   FakeErrorTexts error_texts;

@@ -1,10 +1,12 @@
 #pragma once
 // Mounted partitions without a kernel: the mounts a test describes, what was done to them in
 // order, and unmounts that fail while a program "uses" the file system.
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "fakes/process_life.h"
 #include "platform/mounts.h"
 
 namespace kelvane::fakes {
@@ -27,6 +29,7 @@ class FakePartitionMounts : public PartitionMounts {
   }
 
   std::vector<MountedPartition> Mounted() override {
+    if (life) life->Check();
     std::vector<MountedPartition> mounted;
     for (const FakeMount& m : mounts_) {
       if (m.mounted) mounted.push_back(m.mount);
@@ -34,10 +37,12 @@ class FakePartitionMounts : public PartitionMounts {
     return mounted;
   }
   DiskResult Sync(const MountedPartition& mount) override {
+    if (life) life->Check();
     Log("sync", mount);
     return {};
   }
   DiskResult Unmount(const MountedPartition& mount) override {
+    if (life) life->Check();
     Log("unmount", mount);
     FakeMount& m = Find(mount);
     if (!m.mounted) return {22};
@@ -49,11 +54,29 @@ class FakePartitionMounts : public PartitionMounts {
     return {};
   }
   DiskResult Mount(const MountedPartition& mount) override {
+    if (life) life->Check();
     Log("mount", mount);
     FakeMount& m = Find(mount);
     if (m.mount_fails) return {kNoDeviceError};
     m.mounted = true;
     return {};
+  }
+  std::vector<DrivePartition> Partitions(DriveNumber drive) override {
+    if (life) life->Check();
+    const auto found = partitions.find(drive.value());
+    return found == partitions.end() ? std::vector<DrivePartition>() : found->second;
+  }
+
+  // Each drive's partitions, by drive number.
+  std::map<std::uint8_t, std::vector<DrivePartition>> partitions;
+  // A killed program reaches no mount (see process_life.h).
+  const ProcessLife* life = nullptr;
+  // The mount as the test described it (to move it to another drive and device, as a reboot may).
+  FakeMount& mount(const std::string& mount_point) {
+    for (FakeMount& m : mounts_) {
+      if (m.mount.mount_point == mount_point) return m;
+    }
+    throw std::logic_error("no such mount: " + mount_point);
   }
 
   // The drive of the mount whose mount point is the longest to begin the path (as st_dev would

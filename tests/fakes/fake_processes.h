@@ -1,9 +1,11 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
+#include "fakes/process_life.h"
 #include "platform/processes.h"
 
 namespace kelvane::fakes {
@@ -46,7 +48,8 @@ struct FakeRun {
 
 // Started programs without processes: records every request, plays the scripted runs in
 // order (then asks on_create; a run that was not scripted ends at once with code 0) and counts
-// open process objects.
+// open process objects. Each started program gets the next id (from 1001) and runs until a wait
+// sees it end, or the test ends it; a program whose starter was killed runs on.
 class FakeProcesses : public Processes {
  public:
   void Script(FakeRun run) { runs_.push_back(std::move(run)); }
@@ -54,6 +57,20 @@ class FakeProcesses : public Processes {
   std::function<FakeRun(const ProcessRequest&)> on_create;
 
   ProcessStartResult Create(const ProcessRequest& request) override;
+  ProcessStamp Self() const override { return self; }
+  std::optional<std::uint64_t> RunningSince(std::uint32_t id) const override;
+
+  // This program; a test that "starts it again" gives it a new stamp.
+  ProcessStamp self{7, 70'000};
+  // Another program that runs (another instance, say).
+  void AddRunning(ProcessStamp stamp) { running_[stamp.id] = stamp.start_time; }
+  // Ends a program that runs (a VM closed while nobody waited for it), or every one.
+  void End(std::uint32_t id) { running_.erase(id); }
+  void EndAll() { running_.clear(); }
+  // The stamp of the last program started.
+  ProcessStamp last_started() const { return last_started_; }
+  // A killed program starts nothing (see process_life.h).
+  const ProcessLife* life = nullptr;
 
   const std::vector<ProcessRequest>& requests() const { return requests_; }
   // The waits asked, in order (their time limits).
@@ -66,6 +83,9 @@ class FakeProcesses : public Processes {
   std::vector<ProcessRequest> requests_;
   std::vector<std::chrono::milliseconds> waits_;
   int open_ = 0;
+  std::uint32_t next_id_ = 1001;
+  std::map<std::uint32_t, std::uint64_t> running_;  // id -> start time
+  ProcessStamp last_started_;
 };
 
 }  // namespace kelvane::fakes

@@ -21,6 +21,7 @@ MessageResult DefaultAnswer(const MessageBoxRequest& request) {
 }  // namespace
 
 MessageResult ScriptedUser::Show(const MessageBoxRequest& request) {
+  if (life) life->Check();
   boxes_.push_back(request);
   if (answers_.empty()) return DefaultAnswer(request);
   MessageResult answer = answers_.front();

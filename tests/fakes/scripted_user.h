@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/process_life.h"
 #include "platform/message_box.h"
 
 namespace kelvane::fakes {
@@ -19,6 +20,9 @@ class ScriptedUser : public MessageBoxes {
   // The texts of the boxes shown, in order.
   std::vector<std::wstring> BoxTexts() const;
   std::size_t unanswered() const { return answers_.size(); }
+
+  // A killed program shows no box (see process_life.h).
+  const ProcessLife* life = nullptr;
 
  private:
   std::deque<MessageResult> answers_;

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <filesystem>
+
 #include "linux/fake_linux_tree.h"
 #include "platform/linux/disk_linux.h"
 #include "platform/linux/mount_table.h"
@@ -73,16 +75,25 @@ TEST(LinuxPartitionMountsTest, MountsOfTheDrivesOnlyNeverOfTheSystemDisk) {
                     MountLine(25, "259:1", "/data", "ext4", "/dev/nvme0n1p1") +
                     // btrfs reports an anonymous device number; its source names the partition
                     MountLine(26, "0:45", "/media/ann/STICK/inner", "btrfs", "/dev/sdb2"));
+  // udev's links name the file systems by UUID; the second partition has none.
+  std::filesystem::create_directories(tree.DevPath("disk/by-uuid"));
+  std::filesystem::create_symlink("../../sdb1", tree.DevPath("disk/by-uuid/1234-ABCD"));
   const LinuxDisks disks(tree.paths());
   LinuxPartitionMounts mounts(disks);
   const std::vector<MountedPartition> mounted = mounts.Mounted();
   ASSERT_EQ(mounted.size(), 3u);
   EXPECT_EQ(mounted[0], (MountedPartition{DriveNumber(1), "/dev/sdb1", "/media/ann/STICK", "vfat",
-                                          "rw,nosuid", "rw,utf8"}));
+                                          "rw,nosuid", "rw,utf8", 1, "1234-ABCD"}));
   EXPECT_EQ(mounted[1].drive, DriveNumber(2));
   EXPECT_EQ(mounted[1].mount_point, "/data");
   EXPECT_EQ(mounted[2].drive, DriveNumber(1));
   EXPECT_EQ(mounted[2].device, "/dev/sdb2");
+  EXPECT_EQ(mounted[2].partition, 2u);
+  EXPECT_EQ(mounted[2].uuid, "");
+  // The stick's partitions, mounted or not, to find one again after its device has moved.
+  EXPECT_EQ(mounts.Partitions(DriveNumber(1)),
+            (std::vector<DrivePartition>{{tree.DevPath("sdb1"), 1, "1234-ABCD"}, {tree.DevPath("sdb2"), 2, ""}}));
+  EXPECT_TRUE(mounts.Partitions(DriveNumber(0)).empty()) << "never the system disk's";
 }
 
 // The test's file lies on the machine's own file system: the fake tree's devices get numbers no

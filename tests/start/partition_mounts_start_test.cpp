@@ -3,33 +3,13 @@
 // files and the line takes the host's rules.
 #include <gtest/gtest.h>
 
-#include "fakes/fake_partition_mounts.h"
-#include "start_room.h"
+#include "partition_room.h"
 
 namespace kelvane {
 namespace {
 
 using namespace std::chrono_literals;
 using Calls = std::vector<std::string>;
-
-class FakeQemuHost : public QemuHost {
- public:
-  std::wstring DrivePath(DriveNumber number) const override {
-    return number.IsNone() ? L"" : L"/dev/drive" + std::to_wstring(number.value());
-  }
-  QemuLineRules LineRules(const std::wstring&) const override {
-    return {true, QemuAudioForm::Audio, L"none", L"tcg"};
-  }
-  UefiFirmwareFiles UefiFiles(const std::wstring&) const override {
-    return {L"/usr/share/OVMF/OVMF_CODE_4M.fd", L"/usr/share/OVMF/OVMF_VARS_4M.fd"};
-  }
-  std::wstring HostPath(const std::wstring& path) const override { return path; }
-  std::wstring RunByHandText(const std::wstring& line) const override { return line; }
-};
-
-MountedPartition Mount(std::uint8_t drive, const char* device, const char* point) {
-  return {DriveNumber(drive), device, point, "vfat", "rw,nosuid,nodev", "rw,utf8"};
-}
 
 class PartitionMountsStartTest : public StartRoomTest {
  protected:
@@ -181,8 +161,8 @@ TEST_F(PartitionMountsStartTest, AMountThatCannotGoBackIsToldAndTheOthersStillGo
   EXPECT_FALSE(failing.IsMounted("/media/ann/STICK"));
   ASSERT_EQ(user.boxes().size(), 1u);
   EXPECT_EQ(user.boxes()[0],
-            (MessageBoxRequest{L"Unable to mount \"/dev/sdb1\" back on \"/media/ann/STICK\" !\r\n\r\n"
-                               L"System message: System error 536870931.",
+            (MessageBoxRequest{NamingLog(L"Unable to mount \"/dev/sdb1\" back on \"/media/ann/STICK\" !\r\n\r\n"
+                                         L"System message: System error 536870931."),
                                L"Warning", MessageButtons::Ok, MessageIcon::Warning, 1, kNoWindow}));
   EXPECT_EQ(last_system_error, fakes::kNoDeviceError);
 }

@@ -400,7 +400,7 @@ TEST_F(StartFrameTest, AQemuThatCannotBeStartedIsReportedWithTheSystemText) {
   Start();
   ASSERT_EQ(user.boxes().size(), 1u);
   EXPECT_EQ(user.boxes()[0],
-            (MessageBoxRequest{L"Unable to launch QEMU !\r\n\r\nSystem message: System error 2.",
+            (MessageBoxRequest{NamingLog(L"Unable to launch QEMU !\r\n\r\nSystem message: System error 2."),
                                L"Error", MessageButtons::Ok, MessageIcon::Error, 1, kNoWindow}));
   EXPECT_EQ(last_system_error, 2u);
   EXPECT_EQ(clipboard.sets, 0);
@@ -437,8 +437,8 @@ TEST_F(StartFrameTest, AFailedWaitIsAnErrorAndTheDrivesWaitForOk) {
   ASSERT_EQ(processes.requests().size(), 1u);
   EXPECT_EQ(user.boxes(),
             (std::vector<MessageBoxRequest>{
-                {L"The program could not wait for QEMU to end !\r\n\r\nQEMU may still be running: close it, then "
-                 L"click OK to give the drives back to the host.",
+                {NamingLog(L"The program could not wait for QEMU to end !\r\n\r\nQEMU may still be running: close "
+                           L"it, then click OK to give the drives back to the host."),
                  L"Error", MessageButtons::Ok, MessageIcon::Error, 1, kNoWindow}}));
   EXPECT_EQ(clipboard.sets, 0) << "no failure line: QEMU's exit code is unknown";
   EXPECT_TRUE(clock.sleeps().empty());
@@ -452,11 +452,12 @@ TEST_F(StartFrameTest, AClipboardHeldByAnotherProgramIsToldInsteadOfACopiedLine)
   EXPECT_EQ(clipboard.sets, 1);
   EXPECT_EQ(user.boxes(),
             (std::vector<MessageBoxRequest>{
-                {L"QEMU returned error !\r\n\r\nTip: you should check the command line parameters\r\nto see if "
-                 L"any are missing or spelled wrong.\r\nIf you are using the default parameters\r\nyou should "
-                 L"adapt them to your QEMU version.\r\n\r\nThe command line could not be copied into the "
-                 L"clipboard: another program is using it.\r\nClose that program and start this entry again to "
-                 L"get the command line.",
+                {NamingLog(L"QEMU returned error !\r\n\r\nTip: you should check the command line parameters\r\nto "
+                           L"see if any are missing or spelled wrong.\r\nIf you are using the default parameters\r\n"
+                           L"you should adapt them to your QEMU version.\r\n\r\nThe command line could not be copied "
+                           L"into the clipboard: another program is using it.\r\nClose that program and start this "
+                           L"entry again to "
+                           L"get the command line."),
                  L"Warning", MessageButtons::Ok, MessageIcon::Warning, 1, kNoWindow}}));
 }
 
@@ -472,9 +473,9 @@ TEST_F(StartFrameTest, ACommandLineWindowsCannotTakeIsRefusedAndNothingStarts) {
   EXPECT_EQ(processes.requests().size(), 1u);
   ASSERT_EQ(user.boxes().size(), 1u);
   EXPECT_EQ(user.boxes()[0],
-            (MessageBoxRequest{L"The QEMU command line is too long: 32767 characters, Windows "
-                               L"accepts at most 32766 !\r\n\r\nQEMU was not started. Shorten the "
-                               L"parameters of this entry.",
+            (MessageBoxRequest{NamingLog(L"The QEMU command line is too long: 32767 characters, Windows "
+                                         L"accepts at most 32766 !\r\n\r\nQEMU was not started. Shorten the "
+                                         L"parameters of this entry."),
                                L"Error", MessageButtons::Ok, MessageIcon::Error, 1, kNoWindow}));
   EXPECT_EQ(ReReadDrives().size(), 2u);  // both Starts prepared the stick
 }

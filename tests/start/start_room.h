@@ -10,7 +10,9 @@
 #include "fakes/fake_machine.h"
 #include "platform/win32/partition_mounts_win32.h"
 #include "platform/win32/qemu_host_win32.h"
+#include "start/finish_start.h"
 #include "start/start_frame.h"
+#include "start/start_log.h"
 
 namespace kelvane {
 
@@ -44,6 +46,8 @@ class FakeStartWindow : public StartWindowPort {
 };
 
 inline constexpr const wchar_t* kQemuPath = L"C:\\Q\\qemu.exe";
+// The data folder: the Start journals and the Logs folder.
+inline constexpr const wchar_t* kStateFolder = L"C:\\Users\\ann\\AppData\\Roaming\\kelvane";
 inline constexpr WindowHandle kMainWindow = 0x77;
 inline constexpr const char* kStickName = "Acme Flash, 14.9 GB";  // drive 2, volume E:
 inline constexpr const char* kCardName = "Acme Card, 7.45 GB";    // drive 3, volumes F: and G:
@@ -120,6 +124,26 @@ struct StartRoom : fakes::FakeMachine {
     RunStartFrame(os, data, virtualbox, window, row);
   }
 
+  // The program is started again (a new process) and finishes what an earlier run left.
+  void StartProgramAgain() {
+    files.StopAtCall(0);
+    processes.self = {processes.self.id + 1, processes.self.start_time + 1000};
+    StartServices os = Services();
+    FinishInterruptedStarts(os, data, &virtualbox);
+  }
+
+  // The newest Start log.
+  std::wstring LastLog() const {
+    const std::wstring logs = std::wstring(kStateFolder) + L"\\Logs";
+    const std::vector<std::wstring> names = StartLogs(files, logs);
+    return names.empty() ? std::wstring() : logs + L"\\" + names.back();
+  }
+  // A failure as a Start shows it: with its log named.
+  std::wstring NamingLog(const std::wstring& text) const { return text + L"\r\n\r\nThe Start's log: " + LastLog(); }
+
+  // The Start journals in the data folder.
+  std::vector<std::wstring> Journals() const { return files.ListFiles(std::wstring(kStateFolder) + L"\\*.journal"); }
+
   // The command line QEMU was started with (empty when it was not started).
   std::wstring StartedLine() const {
     return processes.requests().empty() ? std::wstring() : processes.requests().back().command_line;
@@ -147,7 +171,8 @@ struct StartRoom : fakes::FakeMachine {
 
   VirtualBoxRoad virtualbox{windows,         info,          guids,       virtualbox_settings,
                             virtualbox_versions, last_session_end, ok_button_text, kMainWindow};
-  StartData data{entries, index, settings, language, SystemDisks::Of({0}), last_system_error, device_change_noted, {}};
+  StartData data{entries, index, settings, language, SystemDisks::Of({0}), last_system_error, device_change_noted, {},
+                 kStateFolder};
 };
 
 class StartRoomTest : public ::testing::Test, public StartRoom {

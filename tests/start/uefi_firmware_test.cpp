@@ -109,9 +109,9 @@ TEST(UefiStart, MissingFirmwareIsToldBeforeAnythingIsPreparedAndNothingStarts) {
     EXPECT_TRUE(r.disks.calls().empty()) << "no drive or volume was touched";
     EXPECT_EQ(r.user.boxes(),
               (std::vector<MessageBoxRequest>{
-                  {std::wstring(L"The UEFI firmware file \"") + c.missing +
-                       L"\" was not found !\r\n\r\nQEMU was not started. Install QEMU with its firmware "
-                       L"files (its \"share\" folder) or set this entry's firmware to BIOS.",
+                  {r.NamingLog(std::wstring(L"The UEFI firmware file \"") + c.missing +
+                               L"\" was not found !\r\n\r\nQEMU was not started. Install QEMU with its "
+                               L"firmware files (its \"share\" folder) or set this entry's firmware to BIOS."),
                    L"Error", MessageButtons::Ok, MessageIcon::Error, 1, kNoWindow}}));
     r.ExpectCleanedUp();
   }
@@ -121,10 +121,10 @@ TEST_F(UefiStartTest, ACopyThatFailsIsToldAndNothingStarts) {
   files.Fail(fakes::FsCall::CopyToNew, 112);  // ERROR_DISK_FULL
   Start();
   EXPECT_TRUE(processes.requests().empty());
-  EXPECT_EQ(user.BoxTexts(), (std::vector<std::wstring>{
+  EXPECT_EQ(user.BoxTexts(), (std::vector<std::wstring>{NamingLog(
                             std::wstring(L"Could not create the UEFI variable store \"") + kVars +
                             L"\" of this entry !\r\n\r\nSystem message: System error 112.\r\n\r\nQEMU was not "
-                            L"started."}));
+                            L"started.")}));
 }
 
 TEST_F(UefiStartTest, CommasOfAnEntryNameCannotNameAnotherFile) {

@@ -40,6 +40,7 @@ OptionsMeasures English(int dpi) {
       {kOptVBoxBrowse, 12},        {kOptMethodGroup, 270},      {kOptAutodetect, 300},    {kOptUseVBoxManage, 205},
       {kOptDirectly, 240},         {kOptCpuVirtualization, 260}, {kOptRemoveDrive, 230},  {kOptQemuGroup, 30},
       {kOptQemuExeLabel, 48},      {kOptParamsLabel, 190},      {kOptOk, 14},             {kOptCancel, 35},
+      {kOptLogs, 58},
   };
   for (const auto& [c, w] : texts) m.text[c] = s(w);
   return m;
@@ -82,6 +83,10 @@ void ExpectSound(const OptionsMeasures& m, const OptionsLayout& l) {
   EXPECT_EQ(l.controls[kOptAutomaticFont].right, l.controls[kOptChooseFont].left - s(5));
   EXPECT_EQ(l.controls[kOptOk].top, l.controls[kOptCancel].top);
   EXPECT_LT(l.controls[kOptOk].right, l.controls[kOptCancel].left);
+  // The Start logs' button on the same row, at the left edge.
+  EXPECT_EQ(l.controls[kOptLogs].top, l.controls[kOptOk].top);
+  EXPECT_EQ(l.controls[kOptLogs].left, s(8));
+  EXPECT_LT(l.controls[kOptLogs].right, l.controls[kOptOk].left);
 }
 
 TEST(OptionsLayout, TheDocumentsWidthWithEveryCaptionWhole) {

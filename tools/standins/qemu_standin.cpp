@@ -1,11 +1,14 @@
 // A stand-in for the QEMU executable in tests. It records how it was started and ends with a
 // chosen exit code:
-//   KELVANE_QEMU_STANDIN_LOG   file that receives, in UTF-8, three CR LF-ended lines: the exact
-//                              command line (GetCommandLineW), the working folder and
-//                              "show=<wShowWindow>" (or "show=none" without STARTF_USESHOWWINDOW)
-//   KELVANE_QEMU_STANDIN_EXIT  the exit code (decimal; default 0)
+//   KELVANE_QEMU_STANDIN_LOG     file that receives, in UTF-8, four CR LF-ended lines: the exact
+//                                command line (GetCommandLineW), the working folder,
+//                                "show=<wShowWindow>" (or "show=none" without STARTF_USESHOWWINDOW)
+//                                and "input=console" when its standard input is a console one can
+//                                type into (else "input=none")
+//   KELVANE_QEMU_STANDIN_STDERR  text it writes to its standard error (UTF-8), then CR LF
+//   KELVANE_QEMU_STANDIN_EXIT    the exit code (decimal; default 0)
 //   KELVANE_QEMU_STANDIN_RUN_MS  how long it runs after writing its log, at most (decimal; default 0)
-//   KELVANE_QEMU_STANDIN_END   a file whose appearance ends that run early (looked for every 20 ms)
+//   KELVANE_QEMU_STANDIN_END     a file whose appearance ends that run early (looked for every 20 ms)
 // Asked with --version alone, it prints QEMU's first two lines for STANDIN_REPORTS (for example
 // "8.2.0") on its standard output, with CR LF line ends as QEMU on Windows does. Its version
 // resource (qemu_standin.rc), if any, and what it reports are chosen when it is built.
@@ -42,8 +45,11 @@ void WriteLog(const std::wstring& path) {
   const std::wstring show = (startup.dwFlags & STARTF_USESHOWWINDOW)
                                 ? std::to_wstring(startup.wShowWindow)
                                 : std::wstring(L"none");
+  DWORD mode = 0;
+  const bool console = ::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &mode) != FALSE;
   const std::string text = Utf8(std::wstring(::GetCommandLineW()) + L"\r\n" +
-                                std::wstring(folder, length) + L"\r\nshow=" + show + L"\r\n");
+                                std::wstring(folder, length) + L"\r\nshow=" + show + L"\r\ninput=" +
+                                (console ? L"console" : L"none") + L"\r\n");
   HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
@@ -66,6 +72,12 @@ void Run(DWORD ms, const std::wstring& end) {
 int wmain(int argc, wchar_t** argv) {
   const std::wstring log = Variable(L"KELVANE_QEMU_STANDIN_LOG");
   if (!log.empty()) WriteLog(log);
+  const std::wstring complaint = Variable(L"KELVANE_QEMU_STANDIN_STDERR");
+  if (!complaint.empty()) {
+    const std::string bytes = Utf8(complaint + L"\r\n");
+    DWORD written = 0;
+    ::WriteFile(::GetStdHandle(STD_ERROR_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  }
   if (argc == 2 && std::wstring(argv[1]) == L"--version") {
     std::fputs("QEMU emulator version " STANDIN_REPORTS " (stand-in)\n"
                "Copyright (c) 2003-2023 the QEMU Project developers\n",

@@ -30,6 +30,10 @@ class LinuxFileSystem : public FileSystem {
   bool DirectoryExists(const std::wstring& path) const override;
   std::vector<std::wstring> ListFiles(const std::wstring& pattern) const override;
   FileReadResult ReadFile(const std::wstring& path, std::size_t max_bytes) const override;
+  // Nothing is denied to others here.
+  FileReadResult ReadSharedFile(const std::wstring& path, std::size_t max_bytes) const override {
+    return ReadFile(path, max_bytes);
+  }
   FileOpenResult OpenForReading(const std::wstring& path) override;
   using FileSystem::CreateForWriting;
   FileOpenResult CreateForWriting(const std::wstring& path, CreateOptions options) override;

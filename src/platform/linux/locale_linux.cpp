@@ -1,5 +1,7 @@
 #include "platform/linux/locale_linux.h"
 
+#include <time.h>
+
 #include <cwctype>
 
 #include "text/utf.h"
@@ -25,6 +27,16 @@ bool LinuxLocale::SameTextIgnoringCase(const std::wstring& a, const std::wstring
 std::wstring LinuxLocale::LowerCase(std::wstring text) const {
   for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c)));
   return text;
+}
+
+CalendarTime LinuxLocale::LocalTime(std::chrono::system_clock::time_point time) const {
+  using namespace std::chrono;
+  const time_t seconds = system_clock::to_time_t(time_point_cast<system_clock::duration>(floor<std::chrono::seconds>(time)));
+  tm local{};
+  ::localtime_r(&seconds, &local);
+  const auto ms = duration_cast<milliseconds>(time - floor<std::chrono::seconds>(time)).count();
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+          static_cast<int>(ms)};
 }
 
 }  // namespace kelvane::linux_host

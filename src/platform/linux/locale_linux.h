@@ -15,6 +15,8 @@ class LinuxLocale : public Locale {
   bool SameTextIgnoringCase(const std::wstring& a, const std::wstring& b) const override;
   // towlower on each character.
   std::wstring LowerCase(std::wstring text) const override;
+  // localtime_r.
+  CalendarTime LocalTime(std::chrono::system_clock::time_point time) const override;
 };
 
 }  // namespace kelvane::linux_host

@@ -66,6 +66,7 @@ std::wstring LinuxAccelerator(const std::string& dev_root) {
 QemuLineRules QemuRulesForLinux(const std::optional<FileVersion>& version,
                                 std::wstring audio_backend, std::wstring accelerator) {
   QemuLineRules rules;
+  rules.version = version;
   rules.format_raw = true;
   if (!version || TakesAudioOption(*version)) {
     rules.audio_form = QemuAudioForm::Audio;

@@ -43,6 +43,7 @@ class LinuxQemuHost : public QemuHost {
   std::wstring HostPath(const std::wstring& path) const override;
   // The line as it is: the terminal prints it for the user to read or copy.
   std::wstring RunByHandText(const std::wstring& line) const override { return line; }
+  RunByHandPlace RunByHandWhere() const override { return RunByHandPlace::Terminal; }
 
  private:
   const LinuxDisks& disks_;

@@ -62,7 +62,13 @@ std::vector<SysfsPartition> PartitionsOf(const fs::path& disk, const std::string
   std::vector<SysfsPartition> partitions;
   for (const std::string& name : SortedNames(disk)) {
     if (!StartsWith(name, disk_name) || !Exists(disk / name / "partition")) continue;
-    partitions.push_back({name, ReadSmallFile((disk / name / "dev").string()).value_or("")});
+    unsigned number = 0;
+    try {
+      number = static_cast<unsigned>(std::stoul(ReadSmallFile((disk / name / "partition").string()).value_or("0")));
+    } catch (const std::exception&) {
+      number = 0;
+    }
+    partitions.push_back({name, ReadSmallFile((disk / name / "dev").string()).value_or(""), number});
   }
   return partitions;
 }
@@ -101,6 +107,18 @@ void CollectHolders(const fs::path& block, const std::vector<BlockDevice>& devic
 }
 
 }  // namespace
+
+std::map<std::string, std::string> FileSystemUuids(const std::string& dev_root) {
+  std::map<std::string, std::string> uuids;
+  const fs::path links = fs::path(dev_root) / "disk" / "by-uuid";
+  std::error_code error;
+  for (fs::directory_iterator it(links, error), end; !error && it != end; it.increment(error)) {
+    std::error_code link_error;
+    const fs::path target = fs::read_symlink(it->path(), link_error);
+    if (!link_error) uuids[target.filename().string()] = it->path().filename().string();
+  }
+  return uuids;
+}
 
 std::optional<std::string> ReadSmallFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

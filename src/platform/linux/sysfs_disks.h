@@ -1,6 +1,7 @@
 #pragma once
 // The host's whole disks as sysfs describes them, and which of them the system runs from.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct LinuxHostPaths {
 struct SysfsPartition {
   std::string name;           // "sdb1"
   std::string device_number;  // "8:17"
+  unsigned number = 0;        // sysfs "partition": 1 for sdb1
 };
 
 struct SysfsDisk {
@@ -71,6 +73,10 @@ std::vector<std::string> DisksHoldingDevice(const LinuxHostPaths& paths, const s
 std::vector<std::string> SystemDiskNames(const LinuxHostPaths& paths,
                                          const std::vector<MountEntry>& mounts,
                                          const std::vector<SwapArea>& swaps);
+
+// The UUIDs of the file systems udev found, by the name of the device that holds each (its
+// <dev_root>/disk/by-uuid links: "sdb1" -> "1234-ABCD").
+std::map<std::string, std::string> FileSystemUuids(const std::string& dev_root);
 
 // The text of a small sysfs or proc file without its final line feed; nothing when it cannot
 // be read.

@@ -139,8 +139,10 @@ std::vector<std::wstring> Win32FileSystem::ListFiles(const std::wstring& pattern
   return names;
 }
 
-FileReadResult Win32FileSystem::ReadFile(const std::wstring& path, std::size_t max_bytes) const {
-  FileOpenResult opened = Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+namespace {
+
+FileReadResult ReadSharing(const std::wstring& path, std::size_t max_bytes, DWORD share) {
+  FileOpenResult opened = Open(path, GENERIC_READ, share, OPEN_EXISTING);
   if (!opened.ok()) {
     FileReadResult r;
     r.error = opened.error;
@@ -153,6 +155,16 @@ FileReadResult Win32FileSystem::ReadFile(const std::wstring& path, std::size_t m
     return r;
   }
   return opened.file->Read(0, static_cast<std::size_t>(std::min<std::uint64_t>(size.size, max_bytes)));
+}
+
+}  // namespace
+
+FileReadResult Win32FileSystem::ReadFile(const std::wstring& path, std::size_t max_bytes) const {
+  return ReadSharing(path, max_bytes, FILE_SHARE_READ);
+}
+
+FileReadResult Win32FileSystem::ReadSharedFile(const std::wstring& path, std::size_t max_bytes) const {
+  return ReadSharing(path, max_bytes, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
 }
 
 FileOpenResult Win32FileSystem::OpenForReading(const std::wstring& path) {

@@ -9,6 +9,7 @@ class Win32FileSystem : public FileSystem {
   bool DirectoryExists(const std::wstring& path) const override;
   std::vector<std::wstring> ListFiles(const std::wstring& pattern) const override;
   FileReadResult ReadFile(const std::wstring& path, std::size_t max_bytes) const override;
+  FileReadResult ReadSharedFile(const std::wstring& path, std::size_t max_bytes) const override;
   FileOpenResult OpenForReading(const std::wstring& path) override;
   using FileSystem::CreateForWriting;
   FileOpenResult CreateForWriting(const std::wstring& path, CreateOptions options) override;

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 namespace kelvane::win32 {
 
 wchar_t Win32Locale::DecimalSeparator() const {
@@ -39,6 +41,20 @@ bool Win32Locale::SameTextIgnoringCase(const std::wstring& a, const std::wstring
 std::wstring Win32Locale::LowerCase(std::wstring text) const {
   if (!text.empty()) ::CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
   return text;
+}
+
+CalendarTime Win32Locale::LocalTime(std::chrono::system_clock::time_point time) const {
+  // FILETIME counts 100 ns steps from 1601; the system clock counts from 1970.
+  constexpr std::int64_t kFrom1601 = 116'444'736'000'000'000;
+  const std::int64_t steps =
+      std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(
+          time.time_since_epoch()).count() + kFrom1601;
+  FILETIME file{static_cast<DWORD>(steps & 0xFFFFFFFF), static_cast<DWORD>(steps >> 32)};
+  SYSTEMTIME utc{}, local{};
+  if (!::FileTimeToSystemTime(&file, &utc) || !::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
+    local = utc;
+  }
+  return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond, local.wMilliseconds};
 }
 
 }  // namespace kelvane::win32

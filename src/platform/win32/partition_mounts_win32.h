@@ -13,6 +13,7 @@ class Win32PartitionMounts : public PartitionMounts {
   DiskResult Sync(const MountedPartition&) override { return {kNotSupported}; }
   DiskResult Unmount(const MountedPartition&) override { return {kNotSupported}; }
   DiskResult Mount(const MountedPartition&) override { return {kNotSupported}; }
+  std::vector<DrivePartition> Partitions(DriveNumber) override { return {}; }
   // A file's drive comes from its volume's letter (drives/file_drives.h).
   DriveNumber DriveHoldingFile(const std::wstring&) override { return NoDrive; }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/win32/answering_wait.h"
@@ -26,8 +27,8 @@ namespace {
 
 class Win32RunningProcess : public RunningProcess {
  public:
-  Win32RunningProcess(UniqueHandleNull process, UniqueHandleNull thread)
-      : process_(std::move(process)), thread_(std::move(thread)) {}
+  Win32RunningProcess(UniqueHandleNull process, UniqueHandleNull thread, DWORD id)
+      : process_(std::move(process)), thread_(std::move(thread)), id_(id) {}
 
   WaitResult Wait(std::chrono::milliseconds timeout) override {
     // A finite wait stays below INFINITE, which would turn it into an endless one.
@@ -48,9 +49,67 @@ class Win32RunningProcess : public RunningProcess {
     return code;
   }
 
+  std::uint32_t Id() const override { return id_; }
+
  private:
   UniqueHandleNull process_;
   UniqueHandleNull thread_;
+  DWORD id_;
+};
+
+// The creation time of a process that has not ended, as one number of 100 ns steps.
+std::optional<std::uint64_t> CreationTimeWhileRunning(HANDLE process) {
+  DWORD code = 0;
+  if (!::GetExitCodeProcess(process, &code) || code != STILL_ACTIVE) return std::nullopt;
+  FILETIME created{}, exited{}, kernel{}, user{};
+  if (!::GetProcessTimes(process, &created, &exited, &kernel, &user)) return std::nullopt;
+  return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
+// The standard handles of a program whose standard error goes to a file. A program given a
+// console of its own (CREATE_NEW_CONSOLE) keeps that console for its input and output where the
+// system fills the handles left empty; when this process has a console, the program shares it.
+class StandardHandles {
+ public:
+  StandardHandles(const ProcessRequest& request, STARTUPINFOW& startup, DWORD& creation_flags) {
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    if (creation_flags & CREATE_NEW_CONSOLE) {
+      // A program of this process's own console shares it; the GUI program has none and
+      // makes none (a console it made and freed again kept the file open in a console host,
+      // so what QEMU wrote could not be read back).
+      if (::GetConsoleWindow() != nullptr) {
+        input_ = OpenConsole(L"CONIN$", inherit);
+        output_ = OpenConsole(L"CONOUT$", inherit);
+      }
+      if (input_ && output_) {
+        // The program shares the console, which takes the window state the program would
+        // have given its own.
+        creation_flags &= ~static_cast<DWORD>(CREATE_NEW_CONSOLE);
+      }
+      // Without a console to hand on, the program gets a console of its own as before, and
+      // its standard error still goes to the file: it cannot be read there later.
+    }
+    error_ = UniqueFile(::CreateFileW(request.error_output.c_str(), FILE_APPEND_DATA,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    startup.dwFlags |= STARTF_USESTDHANDLES;
+    startup.hStdInput = input_.get() == INVALID_HANDLE_VALUE ? nullptr : input_.get();
+    startup.hStdOutput = output_.get() == INVALID_HANDLE_VALUE ? nullptr : output_.get();
+    startup.hStdError = error_.get() == INVALID_HANDLE_VALUE ? nullptr : error_.get();
+  }
+  ~StandardHandles() = default;
+  StandardHandles(const StandardHandles&) = delete;
+  StandardHandles& operator=(const StandardHandles&) = delete;
+
+ private:
+  static UniqueFile OpenConsole(const wchar_t* name, SECURITY_ATTRIBUTES& inherit) {
+    return UniqueFile(::CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    &inherit, OPEN_EXISTING, 0, nullptr));
+  }
+
+  UniqueFile error_;
+  UniqueFile input_;
+  UniqueFile output_;
 };
 
 }  // namespace
@@ -64,17 +123,31 @@ ProcessStartResult Win32Processes::Create(const ProcessRequest& request) {
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = static_cast<WORD>(request.show);
+  DWORD creation_flags = request.creation_flags;
+  std::optional<StandardHandles> handles;
+  if (!request.error_output.empty()) handles.emplace(request, startup, creation_flags);
+  // Standard handles reach the program only when it inherits handles.
+  const BOOL inherit = request.inherit_handles || handles ? TRUE : FALSE;
   PROCESS_INFORMATION info{};
   const BOOL ok = ::CreateProcessW(
-      nullptr, command_line.data(), nullptr, nullptr, request.inherit_handles ? TRUE : FALSE,
-      request.creation_flags, nullptr,
+      nullptr, command_line.data(), nullptr, nullptr, inherit, creation_flags, nullptr,
       request.working_folder.empty() ? nullptr : request.working_folder.c_str(), &startup, &info);
   if (!ok) {
     const DWORD error = ::GetLastError();
     return {error != 0 ? error : static_cast<std::uint32_t>(ERROR_GEN_FAILURE), nullptr};
   }
   return {0, std::make_unique<Win32RunningProcess>(UniqueHandleNull(info.hProcess),
-                                                   UniqueHandleNull(info.hThread))};
+                                                   UniqueHandleNull(info.hThread), info.dwProcessId)};
+}
+
+ProcessStamp Win32Processes::Self() const {
+  return {::GetCurrentProcessId(), CreationTimeWhileRunning(::GetCurrentProcess()).value_or(0)};
+}
+
+std::optional<std::uint64_t> Win32Processes::RunningSince(std::uint32_t id) const {
+  const UniqueHandleNull process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+  if (!process) return std::nullopt;
+  return CreationTimeWhileRunning(process.get());
 }
 
 }  // namespace kelvane::win32

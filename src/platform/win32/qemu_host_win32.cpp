@@ -25,6 +25,7 @@ std::wstring BatchFileText(const std::wstring& line) {
 
 QemuLineRules QemuRulesForVersion(const std::optional<FileVersion>& version) {
   QemuLineRules rules;
+  rules.version = version;
   if (!version) return rules;
   rules.format_raw = true;
   if (TakesAudioOption(*version)) rules.audio_form = QemuAudioForm::Audio;

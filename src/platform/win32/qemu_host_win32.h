@@ -43,6 +43,7 @@ class Win32QemuHost : public QemuHost {
   std::wstring HostPath(const std::wstring& path) const override { return path; }
   // BatchFileText: the failure message tells the user to paste it into a batch file.
   std::wstring RunByHandText(const std::wstring& line) const override { return BatchFileText(line); }
+  RunByHandPlace RunByHandWhere() const override { return RunByHandPlace::Clipboard; }
 
  private:
   const FileVersions& versions_;

@@ -31,6 +31,7 @@ class Builder {
     edit_height_ = std::max(s(21), m.text_height + s(8));
     button_height_ = std::max(s(25), m.text_height + s(12));
     button_pad_ = s(16);
+    logs_min_width_ = s(75);
     min_field_ = s(120);
     browse_width_ = std::max(s(25), m.text[kOptVBoxBrowse] + s(12));
     button_width_ = std::max({s(75), m.text[kOptOk] + button_pad_, m.text[kOptCancel] + button_pad_});
@@ -57,7 +58,7 @@ class Builder {
     for (int title : {kOptGeneralGroup, kOptTypeGroup, kOptVirtualBoxGroup, kOptMethodGroup, kOptQemuGroup}) {
       need = std::max(need, nested + m_.text[title]);
     }
-    need = std::max(need, 2 * margin_ + 2 * button_width_ + margin_);
+    need = std::max(need, 2 * margin_ + LogsWidth() + margin_ + 2 * button_width_ + margin_);
     return need;
   }
 
@@ -71,6 +72,7 @@ class Builder {
     const int right = width_ - margin_;
     out_.controls[kOptCancel] = {right - button_width_, y, right, y + button_height_};
     out_.controls[kOptOk] = {right - 2 * button_width_ - margin_, y, right - button_width_ - margin_, y + button_height_};
+    out_.controls[kOptLogs] = {margin_, y, margin_ + LogsWidth(), y + button_height_};
     out_.client_width = width_;
     out_.client_height = y + button_height_ + margin_;
     return out_;
@@ -79,6 +81,7 @@ class Builder {
  private:
   int CheckWidth(int c) const { return m_.check_box_extra + m_.text[c] + gap_; }
   int ChooseFontWidth() const { return m_.text[kOptChooseFont] + button_pad_; }
+  int LogsWidth() const { return std::max(logs_min_width_, m_.text[kOptLogs] + button_pad_); }
   int TypeButtonWidth(int c) const { return m_.glyph + gap_ + m_.text[c] + button_pad_; }
 
   // A check box from `left` to `right` at `y`; returns the next row's top.
@@ -160,7 +163,7 @@ class Builder {
   OptionsLayout out_;
   int width_ = 0;
   int margin_, pad_, gap_, label_gap_, caption_band_, check_height_, edit_height_, button_height_, button_pad_,
-      min_field_, browse_width_, button_width_;
+      min_field_, browse_width_, button_width_, logs_min_width_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Where the options dialog's controls go: three groups below each other (general, VirtualBox,
-// QEMU), two of them holding a smaller group, and OK and Cancel at the bottom right. Every size
+// QEMU), two of them holding a smaller group, OK and Cancel at the bottom right and the Start
+// logs' button at the bottom left. Every size
 // follows the screen's scaling and the measured texts, so no caption is cut.
 #include <array>
 #include <functional>
@@ -44,6 +45,7 @@ enum OptionsControl : int {
   kOptParamsEdit,
   kOptOk,
   kOptCancel,
+  kOptLogs,
   kOptControlCount
 };
 

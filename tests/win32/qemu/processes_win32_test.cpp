@@ -82,6 +82,46 @@ TEST_F(Win32ProcessesTest, ALineWindowsCannotTakeIsRefusedUnstarted) {
   EXPECT_FALSE(testkit::ReadStandinLog(log).command_line.size());
 }
 
+// QEMU's standard error is appended to the file named, while the console it gets stays its own
+// to type into; a process is known by its id and start time while it runs, and not after.
+TEST_F(Win32ProcessesTest, StandardErrorGoesToTheFileAndTheConsoleStays) {
+  const std::wstring errors = folder + L"start.log";
+  const std::string before = "the log so far\r\n";
+  HANDLE file = ::CreateFileW(errors.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  ::WriteFile(file, before.data(), static_cast<DWORD>(before.size()), &written, nullptr);
+  ::CloseHandle(file);
+  ::SetEnvironmentVariableW(testkit::kStandinStderrVariable, L"qemu: could not open disk image");
+  ProcessRequest request;
+  request.command_line = L"\"" + BuildPath(QEMU_STANDIN_7_2) + L"\"";
+  request.creation_flags = static_cast<std::uint32_t>(PriorityClass::Normal) | kCreateNewConsole;
+  request.inherit_handles = true;
+  request.error_output = errors;
+  ProcessStartResult started = processes.Create(request);
+  ::SetEnvironmentVariableW(testkit::kStandinStderrVariable, nullptr);
+  ASSERT_EQ(started.error, 0u);
+  const std::uint32_t id = started.process->Id();
+  EXPECT_EQ(started.process->Wait(std::chrono::milliseconds(20000)), WaitResult::Ended);
+  EXPECT_EQ(processes.RunningSince(id), std::nullopt) << "an ended process runs no more";
+  started.process.reset();
+
+  std::string bytes(4096, '\0');
+  // Wine's console host may hold the program's handles a moment longer, as a writer.
+  file = ::CreateFileW(errors.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                       nullptr);
+  DWORD read = 0;
+  ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+  ::CloseHandle(file);
+  bytes.resize(read);
+  EXPECT_EQ(bytes, before + "qemu: could not open disk image\r\n");
+  EXPECT_EQ(testkit::ReadStandinLog(log).input, L"input=console");
+
+  const ProcessStamp self = processes.Self();
+  EXPECT_EQ(self.id, ::GetCurrentProcessId());
+  EXPECT_EQ(processes.RunningSince(self.id), self.start_time);
+  EXPECT_NE(self.start_time, 0u);
+}
+
 // A hidden top-level window of this thread that counts the settings changes it is sent.
 class SettingsListener {
  public:

@@ -182,8 +182,10 @@ TEST_F(QemuStartTest, StartsTodaysAndOlderQemuWithTheirLinesAndReportsAMissingOn
   HWND box = WaitForBox(program->id());
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(WindowText(box), L"Error");
-  EXPECT_EQ(BoxText(box), L"Unable to launch QEMU !\r\n\r\nSystem message: " +
-                              win32::Win32ErrorTexts().Text(ERROR_FILE_NOT_FOUND));
+  const std::wstring unable =
+      L"Unable to launch QEMU !\r\n\r\nSystem message: " + win32::Win32ErrorTexts().Text(ERROR_FILE_NOT_FOUND) +
+      L"\r\n\r\nThe Start's log: " + data + L"\\Logs\\start-";
+  EXPECT_EQ(BoxText(box).substr(0, unable.size()), unable);
   EXPECT_EQ(::GetWindow(box, GW_OWNER), nullptr);
   EXPECT_FALSE(Visible(main));
   Answer(box, IDOK);
@@ -198,16 +200,31 @@ TEST_F(QemuStartTest, ABuildWithoutVersionResourceGetsTheLineOfTheVersionItRepor
             Line(L"snapshot=off,format=raw -boot c -m 512 -audio dsound,model=sb16"));
 }
 
-TEST_F(QemuStartTest, AFailingQemuLeavesItsLineOnTheClipboardInBothFormats) {
+// A failing QEMU leaves its line on the clipboard, its own words are in the message and in the
+// Start's log, which the message names, and QEMU's input stays a console one can type into.
+TEST_F(QemuStartTest, AFailingQemuLeavesItsLineOnTheClipboardAndTheMessageNamesTheLog) {
+  const std::wstring words = L"qemu-system-x86_64: -drive file=\\\\.\\PhysicalDrive-1: Could not open";
+  ::SetEnvironmentVariableW(testkit::kStandinStderrVariable, words.c_str());
   Launch(L"3");
+  ::SetEnvironmentVariableW(testkit::kStandinStderrVariable, nullptr);
   StartAndGoOnWithoutTheDrive();
   HWND box = WaitForBox(program->id());
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(WindowText(box), L"Warning");
-  EXPECT_EQ(BoxText(box).substr(0, 21), L"QEMU returned error !");
+  const std::wstring told = BoxText(box);
+  EXPECT_EQ(told.substr(0, 21), L"QEMU returned error !");
+  const std::wstring tail = L"\r\n\r\nThe Start's log: ";
+  const std::size_t at = told.find(tail);
+  ASSERT_NE(at, std::wstring::npos) << told;
+  const std::string start_log = testkit::FileBytes(told.substr(at + tail.size()));
+  EXPECT_NE(start_log.find("Process "), std::string::npos) << start_log;
+  const std::string words_bytes(words.begin(), words.end());  // plain ASCII
+  EXPECT_NE(start_log.find(words_bytes), std::string::npos) << start_log;
+  EXPECT_NE(told.find(L"QEMU wrote:\r\n" + words), std::wstring::npos) << told;
   EXPECT_EQ(::GetWindow(box, GW_OWNER), nullptr);
   const std::wstring line = Line(L"snapshot=off,format=raw -boot c -m 512 -audio dsound,model=sb16");
   EXPECT_EQ(testkit::ReadStandinLog(log).command_line, line);
+  EXPECT_EQ(testkit::ReadStandinLog(log).input, L"input=console");
   EXPECT_EQ(ClipboardText(CF_UNICODETEXT), line + L"\r\npause");
   EXPECT_EQ(ClipboardText(CF_TEXT), line + L"\r\npause");  // the path is plain ASCII
   Answer(box, IDOK);
@@ -251,9 +268,11 @@ TEST_F(QemuStartTest, AUefiEntryStartsWithItsFirmwareAndNotWithoutIt) {
   HWND box = WaitForBox(program->id());
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(WindowText(box), L"Error");
-  EXPECT_EQ(BoxText(box), L"The UEFI firmware file \"" + code +
-                              L"\" was not found !\r\n\r\nQEMU was not started. Install QEMU with its "
-                              L"firmware files (its \"share\" folder) or set this entry's firmware to BIOS.");
+  const std::wstring missing = L"The UEFI firmware file \"" + code +
+                               L"\" was not found !\r\n\r\nQEMU was not started. Install QEMU with its "
+                               L"firmware files (its \"share\" folder) or set this entry's firmware to BIOS."
+                               L"\r\n\r\nThe Start's log: " + data + L"\\Logs\\start-";
+  EXPECT_EQ(BoxText(box).substr(0, missing.size()), missing);
   Answer(box, IDOK);
   ASSERT_TRUE(WaitUntil(Visible, main));
   EXPECT_EQ(::GetFileAttributesW(log.c_str()), INVALID_FILE_ATTRIBUTES) << "QEMU was not started";

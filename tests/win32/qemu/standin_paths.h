@@ -8,6 +8,7 @@ namespace kelvane::testkit {
 
 inline constexpr wchar_t kStandinLogVariable[] = L"KELVANE_QEMU_STANDIN_LOG";
 inline constexpr wchar_t kStandinExitVariable[] = L"KELVANE_QEMU_STANDIN_EXIT";
+inline constexpr wchar_t kStandinStderrVariable[] = L"KELVANE_QEMU_STANDIN_STDERR";
 // How long the stand-in runs at most, and the file whose appearance ends it early.
 inline constexpr wchar_t kStandinRunVariable[] = L"KELVANE_QEMU_STANDIN_RUN_MS";
 inline constexpr wchar_t kStandinEndVariable[] = L"KELVANE_QEMU_STANDIN_END";
@@ -37,11 +38,12 @@ inline void EndStandinRuns(const std::wstring& end_file) {
   if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
 }
 
-// The stand-in's log: its three lines, decoded from UTF-8 (empty when there is no log).
+// The stand-in's log: its four lines, decoded from UTF-8 (empty when there is no log).
 struct StandinLog {
   std::wstring command_line;
   std::wstring folder;
   std::wstring show;
+  std::wstring input;
 };
 
 inline StandinLog ReadStandinLog(const std::wstring& path) {
@@ -57,7 +59,7 @@ inline StandinLog ReadStandinLog(const std::wstring& path) {
   std::wstring text(bytes.size(), L'\0');
   text.resize(static_cast<std::size_t>(::MultiByteToWideChar(
       CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), static_cast<int>(text.size()))));
-  std::wstring* fields[] = {&log.command_line, &log.folder, &log.show};
+  std::wstring* fields[] = {&log.command_line, &log.folder, &log.show, &log.input};
   std::size_t from = 0;
   for (std::wstring* field : fields) {
     const std::size_t end = text.find(L"\r\n", from);

@@ -100,15 +100,24 @@ TEST(Keys, AChangeThenTabToOkAndEnterSavesItInTheEditorAndInTheOptions) {
   EXPECT_EQ(saved[10].FirstDriveName, "Acme Flash, 14.9 GB");
   EXPECT_EQ(saved[10].Priority, ProcessPriority::AboveNormal);
 
-  // The options open with OK focused: Shift+Tab reaches the last field before it.
+  // The options open with OK focused: Shift+Tab reaches the Start logs' button left of it, then
+  // the last field.
   {
     testkit::WindowScript script(
         kOptionsClass,
         {
             Do([](HWND) { testkit::SendKey(VK_TAB, testkit::kShift); }),
             Do([](HWND options) {
+              EXPECT_EQ(::GetFocus(), Option(options, kOptLogs));
+              testkit::SendKey(VK_TAB, testkit::kShift);
+            }),
+            Do([](HWND options) {
               EXPECT_EQ(::GetFocus(), Option(options, kOptParamsEdit));
               testkit::SendText(L"-boot d");
+              testkit::SendKey(VK_TAB);
+            }),
+            Do([](HWND options) {
+              EXPECT_EQ(::GetFocus(), Option(options, kOptLogs));
               testkit::SendKey(VK_TAB);
             }),
             Do([](HWND options) {
@@ -336,7 +345,7 @@ TEST(TabOrder, EveryDialogTabsInTheOrderItsControlsShow) {
                            kOptOnlyUsb, kOptAutomaticFont, kOptEscapeKey, kOptLanguageList,
                            kOptVBoxExeEdit, kOptVBoxBrowse, kOptAutodetect, kOptUseVBoxManage, kOptDirectly,
                            kOptCpuVirtualization, kOptRemoveDrive, kOptQemuExeEdit, kOptQemuBrowse, kOptParamsEdit,
-                           kOptOk, kOptCancel}) {
+                           kOptLogs, kOptOk, kOptCancel}) {
     options.push_back(OptionsForm::ControlId(c));
   }
   testkit::WindowScript options_script(kOptionsClass, {Do([&](HWND dialog) {

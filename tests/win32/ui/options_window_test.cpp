@@ -292,6 +292,7 @@ TEST(OptionsDialog, TheShippedTranslationChangesTheMainWindowAtOnceAndIsSaved) {
   p.Options([&](HWND dialog) {
     EXPECT_EQ(TextOf(dialog), L"Optionen");
     EXPECT_EQ(TextOf(Control(dialog, kOptCancel)), L"Abbrechen");
+    EXPECT_EQ(TextOf(Control(dialog, kOptLogs)), L"Sta&rt-Protokolle");
     // Every check box shows its whole caption beside its box (the dialog grows for a longer
     // translation).
     for (OptionsControl c : {kOptLock, kOptDontWarn, kOptAutodetect, kOptCpuVirtualization}) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "process_helpers.h"
@@ -97,6 +99,111 @@ TEST(VBoxProgramStart, InformsOnceStartsTheVmAndComesBack) {
   const std::string cfg = testkit::FileBytes(data + L"\\" + stem + L".cfg");
   const std::wstring text(reinterpret_cast<const wchar_t*>(cfg.data()), cfg.size() / 2);
   EXPECT_NE(text.find(L"StartMessageShowed=1"), std::wstring::npos);
+}
+
+bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool WaitFor(const std::wstring& path) {
+  for (DWORD waited = 0; waited < kTimeout; waited += 50) {
+    if (Exists(path)) return true;
+    ::Sleep(50);
+  }
+  return false;
+}
+
+// The Start journals in a folder.
+std::vector<std::wstring> Journals(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found{};
+  HANDLE search = ::FindFirstFileW((folder + L"\\*.journal").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do names.push_back(found.cFileName);
+  while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return names;
+}
+
+// The VM process a journal names (its "Hypervisor=" line), opened to wait for it.
+HANDLE VmOfJournal(const std::wstring& path) {
+  const std::string bytes = testkit::FileBytes(path);
+  const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2);
+  const std::size_t at = text.find(L"\r\nHypervisor=");
+  if (at == std::wstring::npos) return nullptr;
+  return ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::wcstoul(text.c_str() + at + 13, nullptr, 10)));
+}
+
+// A VirtualBox Start run in a process of its own is ended (TerminateProcess) while its VM runs;
+// once the VM has ended, the program started on the same data folder finishes that Start: the
+// VM's settings file as it was, the descriptor deleted, one message.
+TEST(VBoxProgramStart, AStartEndedWhileItsVmRanIsFinishedByTheProgram) {
+  const std::wstring folder = StandinFolder("4.3.40");
+  const std::wstring stem = L"kvjournal" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                            std::to_wstring(::GetTickCount());
+  const std::wstring exe = testkit::CopyProgram(stem + L".exe");
+  const std::wstring data = testkit::DataFolderOf(stem + L".exe");
+  const std::wstring vm_folder = data + L"\\Boot Lab";
+  const std::wstring vm_path = vm_folder + L"\\Boot Lab.vbox";
+  const std::wstring vm_id = L"c4a7e2b9-1d3f-4a86-b5c0-e9f8d7c6b5a4";
+  ::CreateDirectoryW(data.c_str(), nullptr);
+  ::CreateDirectoryW(vm_folder.c_str(), nullptr);
+  std::ifstream fixture(std::string(KELVANE_SOURCE_DIR) + "/tests/vbox/fixtures/hand-quoted-1.16.vbox", std::ios::binary);
+  const std::string original{std::istreambuf_iterator<char>(fixture), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(original.empty());
+  {
+    std::ofstream out(vm_path.c_str(), std::ios::binary);
+    out << original;
+    std::string src;
+    for (const wchar_t c : vm_path) src += static_cast<char>(c);
+    std::ofstream xml((data + L"\\VirtualBox.xml").c_str(), std::ios::binary);
+    xml << "<?xml version=\"1.0\"?>\n<VirtualBox xmlns=\"http://www.virtualbox.org/\" version=\"1.12-windows\">\n"
+           "  <Global>\n    <MachineRegistry>\n      <MachineEntry uuid=\"{c4a7e2b9-1d3f-4a86-b5c0-e9f8d7c6b5a4}\" "
+           "src=\"" << src << "\"/>\n    </MachineRegistry>\n  </Global>\n</VirtualBox>\n";
+  }
+  testkit::WriteUtf16File(data + L"\\" + stem + L".cfg",
+                          L"VirtualBoxPath=" + folder + L"VirtualBox.exe\r\nRemoveDriveAfterClosing=1\r\n"
+                          L"MethodToUpdateTheVM=Directly (faster, but VB Manager must be closed)\r\n");
+
+  // The VM lives long enough to be running when the Start's program is ended.
+  ::SetEnvironmentVariableW(L"KELVANE_VBOX_VM_LIFETIME_MS", L"3000");
+  ::SetEnvironmentVariableW(L"KELVANE_VBOX_VM_COPY", vm_path.c_str());
+  std::wstring line = L"\"" + testkit::WindowsPath(START_IN_PROCESS) + L"\" \"" + data + L"\" \"" + folder +
+                      L"VirtualBox.exe\" \"" + data + L"\\VirtualBox.xml\" " + vm_id;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION start{};
+  ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &start));
+  ::SetEnvironmentVariableW(L"KELVANE_VBOX_VM_LIFETIME_MS", nullptr);
+  ::SetEnvironmentVariableW(L"KELVANE_VBOX_VM_COPY", nullptr);
+  const bool vm_started = WaitFor(vm_path + L".during");
+  ::TerminateProcess(start.hProcess, 1);
+  ::WaitForSingleObject(start.hProcess, kTimeout);
+  ::CloseHandle(start.hProcess);
+  ::CloseHandle(start.hThread);
+  ASSERT_TRUE(vm_started);
+  const std::vector<std::wstring> left = Journals(data);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_NE(testkit::FileBytes(vm_path), original) << "the drives are in the VM";
+  HANDLE vm = VmOfJournal(data + L"\\" + left[0]);
+  ASSERT_NE(vm, nullptr);
+  EXPECT_EQ(::WaitForSingleObject(vm, kTimeout), WAIT_OBJECT_0);
+  ::CloseHandle(vm);
+
+  testkit::ChildProcess program(exe);
+  HWND box = testkit::WaitForWindow(program.id(), L"#32770", kTimeout);
+  ASSERT_NE(box, nullptr);
+  const std::wstring told = WindowText(::GetDlgItem(box, 0xFFFF));
+  EXPECT_EQ(told.substr(0, 34), L"The clean-up of the Start of \"Lab\"");
+  EXPECT_NE(told.find(L"- The drives were taken out of \"" + vm_path + L"\"."), std::wstring::npos) << told;
+  EXPECT_NE(told.find(L"KELVDrive000.vmdk\" was deleted."), std::wstring::npos) << told;
+  Press(box, IDOK);
+  HWND main = testkit::WaitForWindow(program.id(), L"TfrmMain", kTimeout);
+  ASSERT_NE(main, nullptr);
+  ::PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program.WaitExit(kTimeout), 0u);
+
+  EXPECT_EQ(testkit::FileBytes(vm_path), original);
+  EXPECT_FALSE(Exists(vm_folder + L"\\KELVDrive000.vmdk"));
+  EXPECT_TRUE(Journals(data).empty());
 }
 
 }  // namespace

@@ -264,7 +264,7 @@ class VBoxStartTest : public ::testing::Test {
     bool device_change_noted = false;
     const std::wstring ok = L"OK";
     VirtualBoxRoad virtualbox{windows, info, guids, global, versions_found, last_session_end, ok, kNoWindow};
-    StartData data{entries, index, settings, language, SystemDisks::Of({0}), last_system_error, device_change_noted, {}};
+    StartData data{entries, index, settings, language, SystemDisks::Of({0}), last_system_error, device_change_noted, {}, {}};
     RunStartFrame(os, data, virtualbox, window, 0);
     EXPECT_TRUE(window.shown);
     EXPECT_EQ(disks.open_handles(), 0);
