@@ -285,8 +285,8 @@ class RecordedMounts : public PartitionMounts {
 
 }  // namespace
 
-struct RecordedServices::Parts {
-  Parts(const StartServices& os, const Language& language, StartRecord& record)
+struct RecordedServices::Recorders {
+  Recorders(const StartServices& os, const Language& language, StartRecord& record)
       : boxes(os.boxes, language, record),
         processes(os.processes, record, os.clock),
         disks(os.disks, record, os.clock),
@@ -298,10 +298,10 @@ struct RecordedServices::Parts {
 };
 
 RecordedServices::RecordedServices(const StartServices& os, const Language& language, StartRecord& record)
-    : parts_(std::make_unique<Parts>(os, language, record)),
-      services_{parts_->disks,     parts_->boxes,    os.error_texts, os.locale,    os.files,
-                os.clock,          parts_->processes, os.progress,   os.clipboard, os.cdrom_drives,
-                os.qemu_host,      parts_->mounts} {}
+    : recorders_(std::make_unique<Recorders>(os, language, record)),
+      services_{recorders_->disks, recorders_->boxes, os.error_texts, os.locale,
+                os.files, os.clock, recorders_->processes, os.progress,
+                os.clipboard, os.cdrom_drives, os.qemu_host, recorders_->mounts} {}
 
 RecordedServices::~RecordedServices() = default;
 

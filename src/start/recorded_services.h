@@ -25,8 +25,8 @@ class RecordedServices {
   StartServices& services() { return services_; }
 
  private:
-  struct Parts;
-  std::unique_ptr<Parts> parts_;
+  struct Recorders;
+  std::unique_ptr<Recorders> recorders_;
   StartServices services_;
 };
 

@@ -191,6 +191,8 @@ TEST(Startup, AbortedStartsSaveNothing) {
     EXPECT_EQ(m.Run(), StartupOutcome::Aborted);
     EXPECT_EQ(m.window.calls.back(), "DisableSaving");
     EXPECT_EQ(std::count(m.window.calls.begin(), m.window.calls.end(), "Show"), 0);
+    // A second instance never touches the Start journal of the first, whose Start may be live.
+    EXPECT_EQ(std::count(m.window.calls.begin(), m.window.calls.end(), "FinishInterruptedStarts"), 0);
     EXPECT_EQ(m.user.boxes().size(), c.boxes);
     EXPECT_EQ(m.files.CountCalls(L"MakeDirectory"), 0);
     EXPECT_EQ(m.files.CountCalls(L"CreateForWriting"), 0);

@@ -1,5 +1,5 @@
 // The message catalogue against the documents it names: a key written wrong, or an English
-// text that differs from the built-in document's, would show another text than the Parts give.
+// text that differs from the built-in document's, would show another text than the program means.
 #include <iostream>
 #include <optional>
 #include <string>

@@ -98,7 +98,7 @@ struct StartRoom : fakes::FakeMachine {
     return drive;
   }
 
-  // The Part's example entry: drive 2, "-boot c", 512 MB, Sound Blaster 16.
+  // The usual example entry: drive 2, "-boot c", 512 MB, Sound Blaster 16.
   static VMentry QemuEntry() {
     VMentry entry;
     entry.Name = L"Stick";

@@ -335,7 +335,7 @@ TEST(VersionProbe, ServiceWaitsAndGenerationByVersion) {
   fakes::FakeFileVersions versions;
   versions.Set(exe, {7, 1, 2, 0});
   EXPECT_EQ(ProbeVirtualBoxVersion(no_files, versions, exe), (VBoxVersionFlags{false, false, std::nullopt}));
-  // Before the first probe: the Parts' waits, and no generation of today.
+  // Before the first probe: the long waits, and no generation of today.
   EXPECT_FALSE(ServiceKeepsSettings(VBoxVersionFlags{}));
   EXPECT_FALSE(StartsVmsWithRunner(VBoxVersionFlags{}));
 }
