@@ -12,31 +12,19 @@
 
 #include "fakes/fake_cdrom_drives.h"
 #include "fakes/fake_clipboard.h"
-#include "fakes/fake_disk_room.h"
 #include "fakes/fake_progress.h"
 #include "fakes/scripted_user.h"
 #include "lang/language.h"
-#include "platform/win32/clock_win32.h"
 #include "platform/win32/desktop_win32.h"
-#include "platform/win32/error_text_win32.h"
-#include "platform/win32/file_system_win32.h"
-#include "platform/win32/file_version_win32.h"
-#include "platform/win32/guid_win32.h"
-#include "platform/win32/locale_win32.h"
-#include "platform/win32/partition_mounts_win32.h"
-#include "platform/win32/processes_win32.h"
-#include "platform/win32/program_output_win32.h"
-#include "platform/win32/qemu_host_win32.h"
-#include "platform/win32/top_level_windows_win32.h"
 #include "start/start_frame.h"
 #include "ui/fault_report.h"
 #include "ui/progress_form.h"
+#include "wine_start_room.h"
 
 namespace kelvane {
 namespace {
 
 constexpr wchar_t kVmId[] = L"c4a7e2b9-1d3f-4a86-b5c0-e9f8d7c6b5a4";
-constexpr char kStickName[] = "Acme Flash, 14.9 GB";
 constexpr DWORD kTimeout = 20000;
 
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
@@ -204,16 +192,7 @@ class VBoxStartTest : public ::testing::Test {
                "src=\"" + src + "\"/>\n    </MachineRegistry>\n  </Global>\n</VirtualBox>\n");
     global = {root + L"VirtualBox.xml", true};
 
-    fakes::FakeDrive system;
-    system.vendor = "Disko";
-    system.product = "System";
-    disks.AddDrive(0, system);
-    fakes::FakeDrive stick;
-    stick.product = "Flash";
-    stick.length = 16'008'609'792;
-    disks.AddDrive(2, stick);
-    disks.AddVolume('C', {DriveType::Fixed, 0u});
-    disks.AddVolume('E', {DriveType::Removable, 2u});
+    testing::AddSystemDiskAndStick(disks);
 
     settings.StartMessageShowed = true;
     settings.RemoveDriveAfterClosing = true;
@@ -223,7 +202,7 @@ class VBoxStartTest : public ::testing::Test {
     entry.ModeToLoadVM = LoadMode::VMName;
     entry.VMID = kVmId;
     entry.VMName = L"Boot Lab";
-    entry.FirstDriveName = kStickName;
+    entry.FirstDriveName = testing::kWineStickName;
     entries.push_back(entry);
   }
 
@@ -248,7 +227,7 @@ class VBoxStartTest : public ::testing::Test {
     original = Fixture(fixture);
     ASSERT_FALSE(original.empty());
     WriteBytes(vm_path, original);
-    versions_found = ProbeVirtualBoxVersion(files, file_versions, settings.VirtualBoxPath);
+    versions_found = ProbeVirtualBoxVersion(w.files, w.file_versions, settings.VirtualBoxPath);
   }
 
   // Runs the Start as the program does, with the stand-ins logging.
@@ -258,12 +237,12 @@ class VBoxStartTest : public ::testing::Test {
     BuildDriveNameIndex(index, entries, false);
     FaultReport faults(user, language);
     ProgressForm progress(::GetModuleHandleW(nullptr), language, desktop, faults);
-    StartServices os{disks,     user,     error_texts, locale, files,     clock,
-                     processes, progress, clipboard,   cdroms, qemu_host, partition_mounts};
+    StartServices os{disks,       user,     w.error_texts, w.locale, w.files,     w.clock,
+                     w.processes, progress, clipboard,     cdroms,   w.qemu_host, w.partition_mounts};
     std::uint32_t last_system_error = 0;
     bool device_change_noted = false;
     const std::wstring ok = L"OK";
-    VirtualBoxRoad virtualbox{windows, info, guids, global, versions_found, last_session_end, ok, kNoWindow};
+    VirtualBoxRoad virtualbox{w.windows, info, w.guids, global, versions_found, last_session_end, ok, kNoWindow};
     StartData data{entries, index, settings, language, SystemDisks::Of({0}), last_system_error, device_change_noted, {}, {}};
     RunStartFrame(os, data, virtualbox, window, 0);
     EXPECT_TRUE(window.shown);
@@ -301,18 +280,8 @@ class VBoxStartTest : public ::testing::Test {
   fakes::FakeCdromDrives cdroms;
   fakes::FakeClipboard clipboard;
   fakes::FakeInfoDialog info;
-  win32::Win32ErrorTexts error_texts;
-  win32::Win32Locale locale;
-  win32::Win32FileSystem files;
-  win32::Win32Clock clock;
-  win32::Win32FileVersions file_versions;
-  win32::Win32Processes processes;
-  win32::Win32TopLevelWindows windows;
-  win32::Win32GuidGenerator guids;
+  testing::WineStartServices w;
   win32::Win32Desktop desktop;
-  win32::Win32ProgramOutputs program_outputs;
-  win32::Win32QemuHost qemu_host{file_versions, program_outputs};
-  win32::Win32PartitionMounts partition_mounts;
   Language language;
   Settings settings;
   VMentry entry;
