@@ -226,21 +226,14 @@ class Finishing {
   Report report_;
 };
 
-// Renames an unreadable journal to the first free "<name>.unreadable-<n>" and says so.
+// Sets an unreadable journal aside and says so.
 void SetAside(StartServices& os, const Language& language, const std::wstring& path) {
-  std::wstring aside;
-  FileResult renamed{kFileNotFound};
-  for (int n = 1; n < 1000; ++n) {
-    aside = path + L".unreadable-" + std::to_wstring(n);
-    if (os.files.FileExists(aside)) continue;
-    renamed = os.files.RenameFile(path, aside);
-    break;
-  }
+  const SetAsideResult set_aside = SetAsideUnreadable(os.files, path);
   const std::wstring shown = os.qemu_host.HostPath(path);
-  if (renamed.ok()) {
-    Tell(os.boxes, language, Msg::JournalUnreadable, {shown, os.qemu_host.HostPath(aside)}, kNoWindow);
+  if (set_aside.error == 0) {
+    Tell(os.boxes, language, Msg::JournalUnreadable, {shown, os.qemu_host.HostPath(set_aside.aside)}, kNoWindow);
   } else {
-    Tell(os.boxes, language, Msg::JournalCantSetAside, {shown, os.error_texts.Text(renamed.error)}, kNoWindow);
+    Tell(os.boxes, language, Msg::JournalCantSetAside, {shown, os.error_texts.Text(set_aside.error)}, kNoWindow);
   }
 }
 

@@ -4,6 +4,14 @@
 #include "text/paths.h"
 
 namespace kelvane {
+namespace {
+
+constexpr std::uint32_t kAlreadyExists = 183;  // ERROR_ALREADY_EXISTS
+constexpr std::uint32_t kFileExists = 80;      // ERROR_FILE_EXISTS
+// Names tried for a set-aside file before giving up.
+constexpr int kSetAsideNames = 1000;
+
+}  // namespace
 
 DataFileRead ReadDataFile(FileSystem& files, const std::wstring& path, std::size_t max_chars) {
   DataFileRead result;
@@ -39,6 +47,16 @@ bool ForceDirectories(FileSystem& files, const std::wstring& folder) {
   if (!parent.empty() && parent != path) ForceDirectories(files, parent);
   files.MakeDirectory(path);
   return files.DirectoryExists(path);
+}
+
+SetAsideResult SetAsideUnreadable(FileSystem& files, const std::wstring& path) {
+  SetAsideResult result;
+  for (int n = 1; n <= kSetAsideNames; ++n) {
+    result.aside = path + L".unreadable-" + std::to_wstring(n);
+    result.error = files.RenameFile(path, result.aside).error;
+    if (result.error != kAlreadyExists && result.error != kFileExists) break;
+  }
+  return result;
 }
 
 }  // namespace kelvane

@@ -38,4 +38,12 @@ DataFileRead ReadDataFile(FileSystem& files, const std::wstring& path,
 // exists afterwards.
 bool ForceDirectories(FileSystem& files, const std::wstring& folder);
 
+// A file this program could not read is kept under the first free name
+// path + ".unreadable-<n>", never acted on nor saved over.
+struct SetAsideResult {
+  std::uint32_t error = 0;  // the rename's error; 0 when the file was set aside
+  std::wstring aside;       // the name it now has
+};
+SetAsideResult SetAsideUnreadable(FileSystem& files, const std::wstring& path);
+
 }  // namespace kelvane

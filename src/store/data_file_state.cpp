@@ -13,10 +13,6 @@ namespace {
 
 constexpr std::uint32_t kFileNotFound = 2;     // ERROR_FILE_NOT_FOUND
 constexpr std::uint32_t kPathNotFound = 3;     // ERROR_PATH_NOT_FOUND
-constexpr std::uint32_t kAlreadyExists = 183;  // ERROR_ALREADY_EXISTS
-constexpr std::uint32_t kFileExists = 80;      // ERROR_FILE_EXISTS
-// Names tried for a set-aside file before giving up.
-constexpr int kSetAsideNames = 1000;
 
 long long Count(std::size_t n) { return static_cast<long long>(n); }
 
@@ -75,18 +71,14 @@ void DataFileState::MarkUnreadable() {
 }
 
 bool DataFileState::SetAside(const std::wstring& path, const DataFileSaveRequest& request) {
-  std::uint32_t error = 0;
-  for (int n = 1; n <= kSetAsideNames; ++n) {
-    const std::wstring aside = path + L".unreadable-" + std::to_wstring(n);
-    error = s_.files.RenameFile(path, aside).error;
-    if (error == 0) {
-      Tell(s_.boxes, s_.language, Msg::SetAside, {path, aside}, request.owner);
-      return true;
-    }
-    // Gone meanwhile (deleted by the user, say): there is nothing left to save over.
-    if (error == kFileNotFound || error == kPathNotFound) return true;
-    if (error != kAlreadyExists && error != kFileExists) break;
+  const SetAsideResult set_aside = SetAsideUnreadable(s_.files, path);
+  const std::uint32_t error = set_aside.error;
+  if (error == 0) {
+    Tell(s_.boxes, s_.language, Msg::SetAside, {path, set_aside.aside}, request.owner);
+    return true;
   }
+  // Gone meanwhile (deleted by the user, say): there is nothing left to save over.
+  if (error == kFileNotFound || error == kPathNotFound) return true;
   if (!request.dont_warn) {
     Tell(s_.boxes, s_.language, Msg::CantSetAside, {path, s_.error_texts.Text(error)}, request.owner);
   }

@@ -101,11 +101,9 @@ TEST(VBoxProgramStart, InformsOnceStartsTheVmAndComesBack) {
   EXPECT_NE(text.find(L"StartMessageShowed=1"), std::wstring::npos);
 }
 
-bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 bool WaitFor(const std::wstring& path) {
   for (DWORD waited = 0; waited < kTimeout; waited += 50) {
-    if (Exists(path)) return true;
+    if (testkit::PathExists(path)) return true;
     ::Sleep(50);
   }
   return false;
@@ -202,7 +200,7 @@ TEST(VBoxProgramStart, AStartEndedWhileItsVmRanIsFinishedByTheProgram) {
   EXPECT_EQ(program.WaitExit(kTimeout), 0u);
 
   EXPECT_EQ(testkit::FileBytes(vm_path), original);
-  EXPECT_FALSE(Exists(vm_folder + L"\\KELVDrive000.vmdk"));
+  EXPECT_FALSE(testkit::PathExists(vm_folder + L"\\KELVDrive000.vmdk"));
   EXPECT_TRUE(Journals(data).empty());
 }
 
